@@ -1,0 +1,45 @@
+// The four fixed CRCs over whole bytes: one template, four parameter rows.
+#include "crc_std/fold_walk.h"
+#include "crc_std/portable_crc.h"
+#include "crc_std/std_crc.h"
+#include "frame/arg_checks.h"
+#include "frame/feature_gate.h"
+#include "lumee9.h"
+
+namespace lum {
+namespace {
+
+// Up to 16 bytes the bitwise loop is cheaper than setting up the fold.
+constexpr int32_t kLongestPortableOnly = 16;
+
+template <const StdCrc& crc>
+LumStatus crcOfBytes(const uint8_t* src, int32_t len, uint32_t* crcOut) {
+    if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
+    const size_t n = static_cast<size_t>(len);
+    if (len > kLongestPortableOnly && clmulAllowed()) {
+        *crcOut = foldCrc(src, n, EdgeMasks{0xFF, 0xFF}, FoldKeys(crc));
+    } else {
+        *crcOut = crcBitwise(src, n, crc.width, crc.poly);
+    }
+    return lumStatusOk;
+}
+
+}  // namespace
+}  // namespace lum
+
+extern "C" {
+
+LUM_API LumStatus lumsCRC16_8u(const uint8_t* src, int32_t len, uint32_t* crcOut) {
+    return lum::crcOfBytes<lum::kCrc16>(src, len, crcOut);
+}
+LUM_API LumStatus lumsCRC24a_8u(const uint8_t* src, int32_t len, uint32_t* crcOut) {
+    return lum::crcOfBytes<lum::kCrc24a>(src, len, crcOut);
+}
+LUM_API LumStatus lumsCRC24b_8u(const uint8_t* src, int32_t len, uint32_t* crcOut) {
+    return lum::crcOfBytes<lum::kCrc24b>(src, len, crcOut);
+}
+LUM_API LumStatus lumsCRC24c_8u(const uint8_t* src, int32_t len, uint32_t* crcOut) {
+    return lum::crcOfBytes<lum::kCrc24c>(src, len, crcOut);
+}
+
+}  // extern "C"

@@ -1,0 +1,55 @@
+// The four fixed CRCs: one parameter row each, folding constants derived by rule.
+#pragma once
+
+#include <cstdint>
+
+#include "gf2/gf2.h"
+
+namespace lum {
+
+// Constants of the carry-less path, all modulo the aligned polynomial P'.
+struct FoldConstants {
+    uint64_t k128;     // x^128 mod P': moves the low half of the accumulator 128 bits on
+    uint64_t k192;     // x^192 mod P': moves the high half 128 bits on
+    uint64_t k96;      // x^96 mod P': first step of the final reduction
+    uint64_t k64;      // x^64 mod P': second step of the final reduction
+    uint64_t mu;       // floor(x^64 / P'): Barrett constant, bit 32 set
+    uint64_t aligned;  // P' = P * x^(32 - n)
+};
+
+constexpr FoldConstants deriveFoldConstants(uint64_t poly) {
+    const uint64_t aligned = gf2::alignedPoly(poly);
+    return {gf2::xPowMod(128, aligned), gf2::xPowMod(192, aligned), gf2::xPowMod(96, aligned),
+            gf2::xPowMod(64, aligned),  gf2::barrettMu(aligned),    aligned};
+}
+
+// MSB-first, no initial value, no final XOR, no reflection.
+struct StdCrc {
+    uint32_t width;
+    uint64_t poly;  // top term included
+    FoldConstants fold;
+};
+
+constexpr StdCrc makeStdCrc(uint64_t poly) {
+    return {static_cast<uint32_t>(gf2::degree(poly)), poly, deriveFoldConstants(poly)};
+}
+
+inline constexpr StdCrc kCrc16 = makeStdCrc(0x11023);
+inline constexpr StdCrc kCrc24a = makeStdCrc(0x1864CFB);
+inline constexpr StdCrc kCrc24b = makeStdCrc(0x1800063);
+inline constexpr StdCrc kCrc24c = makeStdCrc(0x1B2B117);
+
+// The published constants, as a check on the rule.
+constexpr bool foldConstantsAre(const StdCrc& crc, uint64_t aligned, uint64_t k128, uint64_t k192,
+                                uint64_t k96, uint64_t k64, uint64_t mu) {
+    const FoldConstants& f = crc.fold;
+    return f.aligned == aligned && f.k128 == k128 && f.k192 == k192 && f.k96 == k96 && f.k64 == k64 &&
+           f.mu == mu;
+}
+static_assert(foldConstantsAre(kCrc16, 0x110230000, 0xB3650000, 0xEA080000, 0x954E0000, 0xE4790000, 0x111323677));
+static_assert(foldConstantsAre(kCrc24a, 0x1864CFB00, 0x64E4D700, 0x2C8C9D00, 0xFD7E0C00, 0xD9FE8C00, 0x1F845FE24));
+static_assert(foldConstantsAre(kCrc24b, 0x180006300, 0x80140500, 0x42000100, 0x09000200, 0x90042100, 0x1FFFF83FF));
+static_assert(foldConstantsAre(kCrc24c, 0x1B2B11700, 0x6CCC8E00, 0x8CFA5500, 0x13979900, 0x74809300, 0x1C52CDCAD));
+static_assert(kCrc16.width == 16 && kCrc24a.width == 24 && kCrc24b.width == 24 && kCrc24c.width == 24);
+
+}  // namespace lum

@@ -1,0 +1,38 @@
+// Test executables that link this define their own ownGetFeature, which the
+// dynamic linker binds ahead of the core library's: it counts the calls and
+// can force either answer. By default it passes the question on to the core.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lumtest {
+
+enum class FeatureAnswer { FromCore, Zero, NonZero };
+
+void setFeatureAnswer(FeatureAnswer answer);
+uint64_t featureCalls();
+void resetFeatureCalls();
+
+// The core library's own answer for carry-less multiplication.
+bool coreAllowsClmul();
+
+// Whether this processor can run the carry-less paths, whatever the core says.
+bool hardwareHasClmul();
+
+// The answers a test may force here: zero always, nonzero where the hardware allows.
+std::vector<FeatureAnswer> forcibleAnswers();
+
+// Forces an answer for the life of the object and counts from zero.
+class ScopedFeatureAnswer {
+public:
+    explicit ScopedFeatureAnswer(FeatureAnswer answer) {
+        setFeatureAnswer(answer);
+        resetFeatureCalls();
+    }
+    ~ScopedFeatureAnswer() { setFeatureAnswer(FeatureAnswer::FromCore); }
+    ScopedFeatureAnswer(const ScopedFeatureAnswer&) = delete;
+    ScopedFeatureAnswer& operator=(const ScopedFeatureAnswer&) = delete;
+};
+
+}  // namespace lumtest

@@ -1,0 +1,62 @@
+// The core library's feature query, as the processor and LUM_DISABLE_FEATURES decide.
+#include <gtest/gtest.h>
+
+#include <cpuid.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lumcore.h"
+
+namespace {
+
+// PCLMULQDQ and AVX reported, and the OS saves XMM and YMM state.
+bool processorAllowsClmul() {
+    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+    if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+    if (!(ecx & bit_PCLMUL) || !(ecx & bit_AVX) || !(ecx & bit_OSXSAVE)) return false;
+    unsigned lo = 0, hi = 0;
+    __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
+    return (lo & 0x6) == 0x6;
+}
+
+bool expectDisabled() {
+    const char* expected = std::getenv("LUM_TEST_EXPECT_DISABLED");
+    return expected != nullptr && std::string(expected) == "1";
+}
+
+TEST(FeatureQuery, AnswersForClmulAsProcessorAndSettingAllow) {
+    const bool expected = processorAllowsClmul() && !expectDisabled();
+    EXPECT_EQ(ownGetFeature(lumFeatureClmul) != 0, expected);
+}
+
+TEST(FeatureQuery, UnknownFeatureBitsAnswerZero) {
+    EXPECT_EQ(ownGetFeature(1ULL << 40), 0);
+    EXPECT_EQ(ownGetFeature(lumFeatureClmul | 0x1), 0);
+}
+
+TEST(FeatureQuery, SameAnswerOnEveryThread) {
+    const int32_t first = ownGetFeature(lumFeatureClmul);
+    std::atomic<int> disagreements{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 10000; ++i) {
+                if ((ownGetFeature(lumFeatureClmul) != 0) != (first != 0)) ++disagreements;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(disagreements.load(), 0);
+}
+
+TEST(FeatureQuery, SettingIsReadOnce) {
+    const int32_t before = ownGetFeature(lumFeatureClmul);
+    setenv("LUM_DISABLE_FEATURES", before ? "clmul" : "", 1);
+    EXPECT_EQ(ownGetFeature(lumFeatureClmul), before);
+}
+
+}  // namespace
