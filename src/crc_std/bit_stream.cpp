@@ -32,6 +32,7 @@ static_assert(messageMasks(3, 6).first == 0xF8 && messageMasks(3, 6).last == 0x3
 static_assert(messageMasks(8, 16).first == 0x00 && messageMasks(33, 16).first == 0xFE);
 static_assert(messageMasks(31, 16).first == 0x00 && messageMasks(32, 16).first == 0xFF);
 
+// The bitwise loop over the message, the edge masks applied to the bytes as read.
 template <const StdCrc& crc>
 uint32_t portableCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
     const auto step = [](uint32_t remainder, unsigned byte) {
