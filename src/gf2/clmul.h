@@ -36,7 +36,7 @@ inline Vec128 byteReverse(Vec128 v) {
 inline Vec128 loadUnaligned(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline Vec128 loadBigEndian(const uint8_t* p) { return byteReverse(loadUnaligned(p)); }
 
-// Shuffle controls for byte shifts by a run-time count r (1..15): the 16-byte
+// Shuffle controls for byte shifts by a run-time count r (0..16): the 16-byte
 // window at 16 - r shifts left by r bytes (an index with bit 7 set gives zero);
 // the same window with bit 7 flipped moves the top r bytes to the bottom.
 alignas(16) inline constexpr uint8_t kShiftControl[32] = {
