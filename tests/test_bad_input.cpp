@@ -51,18 +51,59 @@ const ByteArgs kBadByteArgs[] = {
     {false, -1, false, lumStatusBadLength}, {false, INT32_MIN, false, lumStatusBadLength},
 };
 
-std::string describe(const char* fn, bool nullFirst, const char* first, int32_t len, bool nullSecond,
-                     const char* second) {
-    return std::string(fn) + "(" + (nullFirst ? "null" : first) + ", " + std::to_string(len) + ", " +
-           (nullSecond ? "null" : second) + ")";
+std::string describe(const char* fn, const ByteArgs& a) {
+    return std::string(fn) + "_8u(" + (a.nullSrc ? "null" : "src") + ", " + std::to_string(a.len) + ", " +
+           (a.nullOut ? "null" : "crcOut") + ")";
 }
 
 void addByteStreamCalls(std::vector<BadCall>& calls) {
     for (const lumtest::ByteExport& e : lumtest::kByteExports) {
         for (const ByteArgs& a : kBadByteArgs) {
-            calls.push_back({describe(e.crc.name, a.nullSrc, "src", a.len, a.nullOut, "crcOut"), a.expected,
-                             [fn = e.fn, a](Outputs& o) {
+            calls.push_back({describe(e.crc.name, a), a.expected, [fn = e.fn, a](Outputs& o) {
                                  return fn(a.nullSrc ? nullptr : kSource, a.len, a.nullOut ? nullptr : o.crc);
+                             }});
+        }
+    }
+}
+
+// The bit-stream checks: pointers, then bitLen, then both offsets; a
+// destination offset must also leave room for the CRC (at most 8 mod 32).
+struct BitArgs {
+    bool nullSrc;
+    int32_t srcBitOffset;
+    bool nullDst;
+    int32_t dstBitOffset;
+    int32_t bitLen;
+    LumStatus expected;
+};
+const BitArgs kBadBitArgs[] = {
+    {true, 0, false, 0, 8, lumStatusNullPointer},
+    {true, -1, false, -1, 0, lumStatusNullPointer},
+    {false, 0, true, 0, 8, lumStatusNullPointer},
+    {false, -1, true, 0, 0, lumStatusNullPointer},
+    {false, 0, false, 0, 0, lumStatusBadLength},
+    {false, 0, false, 0, -1, lumStatusBadLength},
+    {false, 0, false, 0, INT32_MIN, lumStatusBadLength},
+    {false, -1, false, -1, 0, lumStatusBadLength},
+    {false, -1, false, 0, 8, lumStatusBadOffset},
+    {false, 0, false, -1, 8, lumStatusBadOffset},
+    {false, INT32_MIN, false, INT32_MIN, INT32_MAX, lumStatusBadOffset},
+    {false, 0, false, 9, 8, lumStatusBadOffset},
+    {false, 0, false, 31, 72, lumStatusBadOffset},
+    {false, 0, false, INT32_MAX, 72, lumStatusBadOffset},
+};
+
+std::string describe(const char* fn, const BitArgs& a) {
+    return std::string(fn) + "_1u(" + (a.nullSrc ? "null" : "src") + ", " + std::to_string(a.srcBitOffset) + ", " +
+           (a.nullDst ? "null" : "dst") + ", " + std::to_string(a.dstBitOffset) + ", " + std::to_string(a.bitLen) + ")";
+}
+
+void addBitStreamCalls(std::vector<BadCall>& calls) {
+    for (const lumtest::BitExport& e : lumtest::kBitExports) {
+        for (const BitArgs& a : kBadBitArgs) {
+            calls.push_back({describe(e.crc.name, a), a.expected, [fn = e.fn, a](Outputs& o) {
+                                 return fn(a.nullSrc ? nullptr : kSource, a.srcBitOffset, a.nullDst ? nullptr : o.dst,
+                                           a.dstBitOffset, a.bitLen);
                              }});
         }
     }
@@ -71,6 +112,7 @@ void addByteStreamCalls(std::vector<BadCall>& calls) {
 std::vector<BadCall> allBadCalls() {
     std::vector<BadCall> calls;
     addByteStreamCalls(calls);
+    addBitStreamCalls(calls);
     return calls;
 }
 

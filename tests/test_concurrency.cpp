@@ -22,7 +22,7 @@ using lumtest::FeatureAnswer;
 using lumtest::ScopedFeatureAnswer;
 
 constexpr int kThreads = 8;
-constexpr int kRounds = 12;
+constexpr int kRounds = 40;
 
 // Where one call leaves its result: large enough for a table, aligned for a word.
 struct alignas(8) Slot {
@@ -71,6 +71,27 @@ void addByteStreamJobs(const SharedInputs& in, std::vector<Job>& jobs) {
     }
 }
 
+// Each call places its CRC into its own slot, so no two calls share a byte.
+void addBitStreamJobs(const SharedInputs& in, std::vector<Job>& jobs) {
+    struct Offsets {
+        int32_t src;
+        int32_t dst;
+    };
+    const Offsets offsets[] = {{0, 0}, {3, 5}, {9, 8}};
+    for (const lumtest::BitExport& e : lumtest::kBitExports) {
+        for (const int32_t len : in.lengths) {
+            const int32_t bitLen = 8 * len - len % 8;  // len bytes, the last one partly
+            for (const Offsets o : offsets) {
+                jobs.push_back({std::string(e.crc.name) + "_1u bitLen " + std::to_string(bitLen) + " offsets " +
+                                    std::to_string(o.src) + ", " + std::to_string(o.dst),
+                                [fn = e.fn, src = in.message.data(), bitLen, o](uint8_t* out) {
+                                    return fn(src, o.src, out, o.dst, bitLen);
+                                }});
+            }
+        }
+    }
+}
+
 void addVersionJob(std::vector<Job>& jobs) {
     jobs.push_back({"lumeGetLibVersion", [](uint8_t* out) {
                         const LumLibraryVersion* version = lumeGetLibVersion();
@@ -82,6 +103,7 @@ void addVersionJob(std::vector<Job>& jobs) {
 std::vector<Job> allJobs(const SharedInputs& in) {
     std::vector<Job> jobs;
     addByteStreamJobs(in, jobs);
+    addBitStreamJobs(in, jobs);
     addVersionJob(jobs);
     return jobs;
 }

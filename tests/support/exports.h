@@ -1,7 +1,9 @@
 // The library's exports by family, for the tables of cases across the suites.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <ostream>
 
 #include "crc_model.h"
 #include "lumee9.h"
@@ -21,5 +23,22 @@ inline const ByteExport kByteExports[] = {
     {kCrc24b, lumsCRC24b_8u},
     {kCrc24c, lumsCRC24c_8u},
 };
+
+using BitCrcFn = LumStatus (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
+
+struct BitExport {
+    FixedCrc crc;
+    BitCrcFn fn;
+    size_t k() const { return crc.width / 8; }  // whole bytes of the CRC
+};
+
+inline const BitExport kBitExports[] = {
+    {kCrc16, lumsCRC16_1u},
+    {kCrc24a, lumsCRC24a_1u},
+    {kCrc24b, lumsCRC24b_1u},
+    {kCrc24c, lumsCRC24c_1u},
+};
+
+inline void PrintTo(const BitExport& e, std::ostream* os) { *os << e.crc.name; }
 
 }  // namespace lumtest
