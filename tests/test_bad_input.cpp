@@ -1,8 +1,10 @@
 // Every failing argument check of every export: its status, not one output
-// byte changed, and no feature query asked. One table over all exports.
+// byte changed, and no feature query asked. One table over all the exports
+// that can fail (lumeGetLibVersion takes no arguments).
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -109,10 +111,75 @@ void addBitStreamCalls(std::vector<BadCall>& calls) {
     }
 }
 
+// The generic CRC's checks: pointers, the length, then the polynomial's width
+// (also with a record), then the record's polynomial.
+enum class Record { None, For1ABCDE1 };
+struct GenericArgs {
+    bool nullSrc;
+    int32_t len;
+    uint64_t poly;
+    Record record;
+    bool nullOut;
+    LumStatus expected;
+};
+const GenericArgs kBadGenericArgs[] = {
+    {true, 9, 0x1000000AF, Record::None, false, lumStatusNullPointer},
+    {true, 0, 0, Record::None, false, lumStatusNullPointer},
+    {false, 9, 0x104C11DB7, Record::None, true, lumStatusNullPointer},
+    {false, -1, 0x10000B, Record::For1ABCDE1, true, lumStatusNullPointer},
+    {false, 0, 0x10000B, Record::None, false, lumStatusBadLength},
+    {false, -1, 0x11021, Record::None, false, lumStatusBadLength},
+    {false, INT32_MIN, 0x1ABCDE1, Record::For1ABCDE1, false, lumStatusBadLength},
+    {false, 9, 0, Record::None, false, lumStatusBadCrcWidth},
+    {false, 9, 0x10000B, Record::None, false, lumStatusBadCrcWidth},
+    {false, 9, 0x10000B, Record::For1ABCDE1, false, lumStatusBadCrcWidth},
+    {false, 9, 0x3FFFFFFFF, Record::None, false, lumStatusBadCrcWidth},
+    {false, 9, 0x7F, Record::For1ABCDE1, false, lumStatusBadCrcWidth},
+    {false, 9, 0x1ABCDE3, Record::For1ABCDE1, false, lumStatusTableMismatch},
+};
+
+std::string hex(uint64_t value) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
+    return text;
+}
+
+std::string describe(const GenericArgs& a) {
+    return std::string("lumsCRC_8u(") + (a.nullSrc ? "null" : "src") + ", " + std::to_string(a.len) + ", " +
+           hex(a.poly) + (a.record == Record::None ? ", null" : ", record for 0x1ABCDE1") + ", init" +
+           (a.nullOut ? ", null)" : ", crcOut)");
+}
+
+void addGenericCalls(std::vector<BadCall>& calls) {
+    for (const GenericArgs& a : kBadGenericArgs) {
+        calls.push_back({describe(a), a.expected, [a](Outputs& o) {
+                             LumCRCOptPoly record{};
+                             if (lumsGenCRCOptPoly_8u(0x1ABCDE1, &record) != lumStatusOk) return LumStatus{1};
+                             return lumsCRC_8u(a.nullSrc ? nullptr : kSource, a.len, a.poly,
+                                               a.record == Record::None ? nullptr : &record, 0xFFFFFFFF,
+                                               a.nullOut ? nullptr : o.crc);
+                         }});
+    }
+}
+
+// The generator's checks: the record pointer, then the width.
+void addGeneratorCalls(std::vector<BadCall>& calls) {
+    calls.push_back({"lumsGenCRCOptPoly_8u(0x104C11DB7, null)", lumStatusNullPointer,
+                     [](Outputs&) { return lumsGenCRCOptPoly_8u(0x104C11DB7, nullptr); }});
+    calls.push_back({"lumsGenCRCOptPoly_8u(0, null)", lumStatusNullPointer,
+                     [](Outputs&) { return lumsGenCRCOptPoly_8u(0, nullptr); }});
+    for (const uint64_t poly : {0x0ULL, 0x7FULL, 0x3FFULL, 0x10000BULL, 0x3FFFFFFFFULL, 0x8000000000000107ULL}) {
+        calls.push_back({"lumsGenCRCOptPoly_8u(" + hex(poly) + ", record)", lumStatusBadCrcWidth,
+                         [poly](Outputs& o) { return lumsGenCRCOptPoly_8u(poly, &o.table); }});
+    }
+}
+
 std::vector<BadCall> allBadCalls() {
     std::vector<BadCall> calls;
     addByteStreamCalls(calls);
     addBitStreamCalls(calls);
+    addGenericCalls(calls);
+    addGeneratorCalls(calls);
     return calls;
 }
 

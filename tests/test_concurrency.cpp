@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <latch>
@@ -55,10 +56,16 @@ struct Job {
 
 uint32_t* word(uint8_t* out) { return reinterpret_cast<uint32_t*>(out); }
 
-// Sources and tables that every thread reads at the same time.
+// Sources and records that every thread reads at the same time.
 struct SharedInputs {
     std::vector<uint8_t> message = lumtest::randomBytes(5000, 11);
     std::vector<int32_t> lengths = {1, 15, 16, 17, 31, 32, 144, 255, 256, 1000, 4103};
+    std::vector<uint64_t> generatedPolys = {0x107, 0x1000B, 0x1ABCDE1, 0x1000000AF};
+    std::vector<LumCRCOptPoly> records;
+
+    SharedInputs() : records(generatedPolys.size()) {
+        for (size_t i = 0; i < records.size(); ++i) EXPECT_EQ(lumsGenCRCOptPoly_8u(generatedPolys[i], &records[i]), 0);
+    }
 };
 
 void addByteStreamJobs(const SharedInputs& in, std::vector<Job>& jobs) {
@@ -92,6 +99,34 @@ void addBitStreamJobs(const SharedInputs& in, std::vector<Job>& jobs) {
     }
 }
 
+void addGenericJob(std::vector<Job>& jobs, const SharedInputs& in, int32_t len, uint64_t poly,
+                   const LumCRCOptPoly* record) {
+    char name[64];
+    std::snprintf(name, sizeof name, "lumsCRC_8u poly 0x%llX%s len %d", static_cast<unsigned long long>(poly),
+                  record ? " with a record" : "", len);
+    jobs.push_back({name, [src = in.message.data(), len, poly, record](uint8_t* out) {
+                        return lumsCRC_8u(src, len, poly, record, 0x5EED1234, word(out));
+                    }});
+}
+
+// Built-in polynomials (given another polynomial's record, which they ignore),
+// shared generated records, no record; and the generator, each thread filling
+// its own slot.
+void addGenericJobs(const SharedInputs& in, std::vector<Job>& jobs) {
+    for (const int32_t len : in.lengths) {
+        for (const uint64_t poly : lumtest::kBuiltInPolys) addGenericJob(jobs, in, len, poly, &in.records[0]);
+        for (size_t i = 0; i < in.records.size(); ++i) {
+            addGenericJob(jobs, in, len, in.generatedPolys[i], &in.records[i]);
+        }
+        addGenericJob(jobs, in, len, in.generatedPolys[2], nullptr);
+    }
+    for (const uint64_t poly : in.generatedPolys) {
+        jobs.push_back({"lumsGenCRCOptPoly_8u " + std::to_string(poly), [poly](uint8_t* out) {
+                            return lumsGenCRCOptPoly_8u(poly, reinterpret_cast<LumCRCOptPoly*>(out));
+                        }});
+    }
+}
+
 void addVersionJob(std::vector<Job>& jobs) {
     jobs.push_back({"lumeGetLibVersion", [](uint8_t* out) {
                         const LumLibraryVersion* version = lumeGetLibVersion();
@@ -104,6 +139,7 @@ std::vector<Job> allJobs(const SharedInputs& in) {
     std::vector<Job> jobs;
     addByteStreamJobs(in, jobs);
     addBitStreamJobs(in, jobs);
+    addGenericJobs(in, jobs);
     addVersionJob(jobs);
     return jobs;
 }

@@ -3,7 +3,9 @@
 // reads as zeros without taking memory. Label `large`: CI runs these.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,39 @@ TEST(LargeBitStream, TheLongestRunOnThePortablePath) {
     SparseBuffer buffer(kHead, kLongestRunBytes, kTail);
     ScopedFeatureAnswer probe(FeatureAnswer::Zero);
     expectLongestRun(lumtest::kBitExports[2], buffer.data(), kLargestOffsets);
+}
+
+// The generic CRC never asks the feature query: its kernels are chosen by the
+// polynomial and the record.
+struct GenericCase {
+    uint64_t poly;
+    bool withRecord;
+    uint32_t init;
+};
+
+void expectLongestGeneric(const uint8_t* src, GenericCase c) {
+    LumCRCOptPoly record{};
+    ASSERT_EQ(lumsGenCRCOptPoly_8u(c.poly, &record), lumStatusOk);
+    const bool builtIn = std::find(std::begin(lumtest::kBuiltInPolys), std::end(lumtest::kBuiltInPolys), c.poly) !=
+                         std::end(lumtest::kBuiltInPolys);
+    uint32_t crc = 0;
+    EXPECT_EQ(lumsCRC_8u(src, kMaxLen, c.poly, c.withRecord ? &record : nullptr, c.init, &crc),
+              builtIn || c.withRecord ? lumStatusOk : lumStatusNoTableWarning);
+    EXPECT_EQ(crc, kLongest.modelCrc(c.poly, c.init)) << std::hex << "poly 0x" << c.poly << ", init 0x" << c.init;
+}
+
+// A built-in record (32 bits), the T10-DIF kernel, generated records of 24 and 8 bits.
+TEST(LargeGeneric, TheFoldingKernelsAtTheLongestLength) {
+    SparseBuffer buffer(kHead, kMaxLen, kTail);
+    for (const GenericCase c : {GenericCase{0x104C11DB7, false, 0xFFFFFFFF}, GenericCase{0x18BB7, false, 0x1234},
+                                GenericCase{0x1ABCDE1, true, 0x89ABCDEF}, GenericCase{0x107, true, 0x5A}}) {
+        expectLongestGeneric(buffer.data(), c);
+    }
+}
+
+TEST(LargeGeneric, TheLongestLengthWithoutARecord) {
+    SparseBuffer buffer(kHead, kMaxLen, kTail);
+    expectLongestGeneric(buffer.data(), {0x1000000AF, false, 0xC0FFEE11});
 }
 
 // The sparse model itself, against the plain one where both can run.
