@@ -19,3 +19,7 @@ function(lum_windows_dll target description)
   target_sources(${target} PRIVATE ${rc})
   set_target_properties(${target} PROPERTIES PREFIX "")
 endfunction()
+
+if(LUM_BUILD_TESTS AND LUM_WINE)
+  include(LumWineSession)
+endif()
