@@ -1,6 +1,7 @@
 // The tool's inputs.
 #include "inputs.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -36,10 +37,18 @@ std::span<const uint8_t> Input::read(std::span<uint8_t> buffer) {
 }
 
 bool readExactly(Input& input, size_t count, std::vector<uint8_t>& bytes) {
-    bytes.resize(count);
-    const size_t got = input.read(bytes).size();
-    bytes.resize(got);
-    return got == count && input.error().empty();
+    // Grows with what arrives, so that a short input never costs the full count.
+    constexpr size_t kStep = size_t{1} << 20;
+    bytes.clear();
+    while (bytes.size() < count) {
+        const size_t had = bytes.size();
+        const size_t wanted = std::min(kStep, count - had);
+        bytes.resize(had + wanted);
+        const size_t got = input.read(std::span(bytes).subspan(had)).size();
+        bytes.resize(had + got);
+        if (got < wanted) break;  // the end of the input, or an error
+    }
+    return bytes.size() == count && input.error().empty();
 }
 
 }  // namespace lumcrc

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int kExitInputFailed = 1;
 constexpr int kExitUsage = 2;
+constexpr int32_t kLargestChunk = 1 << 30;
 
 struct Options {
     std::string crcName = "crc24a";
@@ -77,7 +79,7 @@ std::optional<int> parse(int argc, char** argv, Options& o) {
         ->needs(bits);
     app.add_option("--chunk-size", o.chunkSize, "bytes read and computed at a time")
         ->type_name("BYTES")
-        ->check(CLI::Range(1, INT32_MAX))
+        ->check(CLI::Range(1, kLargestChunk))
         ->capture_default_str();
     app.add_option("FILE", o.inputs, "files to read; - is standard input");
     try {
@@ -211,5 +213,10 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     lumcrc::Options options;
     if (const std::optional<int> exitCode = lumcrc::parse(argc, argv, options)) return *exitCode;
-    return lumcrc::run(options);
+    try {
+        return lumcrc::run(options);
+    } catch (const std::exception& e) {  // out of memory for the buffer, say
+        lumcrc::fail(e.what());
+        return lumcrc::kExitInputFailed;
+    }
 }
