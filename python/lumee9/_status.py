@@ -47,11 +47,10 @@ class NoTableWarning(UserWarning):
 
 
 def check(status, function, stacklevel=3):
-    """Raises LumError for a negative status, warns for a positive one."""
+    """Raises LumError for a negative status and issues the warning for +53;
+    stacklevel 3 points the warning at the caller of the binding's function."""
     if status < 0:
         raise LumError(status, function)
     if status == Status.NO_TABLE_WARNING:
         warnings.warn(NoTableWarning(f"{function}: {NoTableWarning.name} ({status}), no table passed"),
                       stacklevel=stacklevel)
-    elif status > 0:
-        warnings.warn(UserWarning(f"{function}: {status_name(status)} ({status})"), stacklevel=stacklevel)
