@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <climits>
-#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "bit_stream_model.h"
 #include "crc_model.h"
+#include "exports.h"
 #include "feature_probe.h"
 #include "guarded_buffer.h"
 #include "lumee9.h"
@@ -19,27 +19,13 @@
 namespace {
 
 using lumtest::FeatureAnswer;
-using lumtest::FixedCrc;
 using lumtest::GuardedBuffer;
 using lumtest::ScopedFeatureAnswer;
 using Bytes = std::vector<uint8_t>;
 
-using BitCrcFn = LumStatus (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
+using lumtest::BitExport;
 
-struct BitExport {
-    FixedCrc crc;
-    BitCrcFn fn;
-    size_t k() const { return crc.width / 8; }  // whole bytes of the CRC
-};
-
-const BitExport kExports[] = {
-    {lumtest::kCrc16, lumsCRC16_1u},
-    {lumtest::kCrc24a, lumsCRC24a_1u},
-    {lumtest::kCrc24b, lumsCRC24b_1u},
-    {lumtest::kCrc24c, lumsCRC24c_1u},
-};
-
-void PrintTo(const BitExport& e, std::ostream* os) { *os << e.crc.name; }
+const auto& kExports = lumtest::kBitExports;
 
 // A call's arguments besides the two buffers.
 struct Framing {

@@ -8,30 +8,19 @@
 #include <vector>
 
 #include "crc_model.h"
+#include "exports.h"
 #include "feature_probe.h"
 #include "guarded_buffer.h"
 #include "lumee9.h"
 
 namespace {
 
+using lumtest::ByteExport;
 using lumtest::FeatureAnswer;
-using lumtest::FixedCrc;
 using lumtest::GuardedBuffer;
 using lumtest::ScopedFeatureAnswer;
 
-using ByteCrcFn = LumStatus (*)(const uint8_t*, int32_t, uint32_t*);
-
-struct ByteExport {
-    FixedCrc crc;
-    ByteCrcFn fn;
-};
-
-const ByteExport kExports[] = {
-    {lumtest::kCrc16, lumsCRC16_8u},
-    {lumtest::kCrc24a, lumsCRC24a_8u},
-    {lumtest::kCrc24b, lumsCRC24b_8u},
-    {lumtest::kCrc24c, lumsCRC24c_8u},
-};
+const auto& kExports = lumtest::kByteExports;
 
 constexpr uint32_t kSentinel = 0xA5A5A5A5;
 
@@ -59,9 +48,9 @@ TEST_P(ByteStream, FailedChecksReturnTheirStatusAndWriteNothing) {
         LumStatus expected;
     };
     const Case cases[] = {
-        {nullptr, 4, false, lumStatusNullPointer}, {nullptr, 0, false, lumStatusNullPointer},
-        {data, 4, true, lumStatusNullPointer},     {nullptr, -1, true, lumStatusNullPointer},
-        {data, 0, false, lumStatusBadLength},      {data, -1, false, lumStatusBadLength},
+        {nullptr, 4, false, lumStatusNullPointer},    {nullptr, 0, false, lumStatusNullPointer},
+        {data, 4, true, lumStatusNullPointer},        {nullptr, -1, true, lumStatusNullPointer},
+        {data, 0, false, lumStatusBadLength},         {data, -1, false, lumStatusBadLength},
         {data, INT32_MIN, false, lumStatusBadLength},
     };
     for (const Case& c : cases) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "crc_model.h"
+#include "exports.h"
 #include "feature_probe.h"
 #include "guarded_buffer.h"
 #include "lumee9.h"
@@ -23,7 +24,7 @@ using lumtest::GuardedBuffer;
 
 constexpr uint32_t kSentinel = 0xA5A5A5A5;
 constexpr uint64_t kT10Dif = 0x18BB7;
-const uint64_t kBuiltIns[] = {0x11023, 0x11021, kT10Dif, 0x1864CFB, 0x1800063, 0x1B2B117, 0x104C11DB7};
+const auto& kBuiltIns = lumtest::kBuiltInPolys;
 
 unsigned widthOf(uint64_t poly) {
     unsigned n = 0;

@@ -31,7 +31,7 @@ void unmap(void* mapping, size_t /*size*/) { VirtualFree(mapping, 0, MEM_RELEASE
 #else
 size_t pageSize() { return static_cast<size_t>(sysconf(_SC_PAGESIZE)); }
 void* mapInaccessible(size_t size) {
-    void* mapping = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* mapping = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     return mapping == MAP_FAILED ? nullptr : mapping;
 }
 bool allowReadWrite(void* pages, size_t size) { return mprotect(pages, size, PROT_READ | PROT_WRITE) == 0; }

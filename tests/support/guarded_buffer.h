@@ -1,5 +1,6 @@
 // A buffer placed flush against an inaccessible page, so that any read past
-// its end (or before its start) faults instead of passing unnoticed.
+// its end (or before its start) faults instead of passing unnoticed. Pages
+// are committed only when written: gigabytes that are only read cost nothing.
 #pragma once
 
 #include <cstddef>
