@@ -22,5 +22,5 @@ for target in build-fuzz/fuzz/fuzz_*; do
     echo "fuzz target $family failed; the input is in build-fuzz/findings" >&2
     exit 1
   fi
-  grep -E "^(Done|stat::(number_of_executed_units|new_units_added))" "$log"
+  grep -a -E "^(Done|stat::(number_of_executed_units|new_units_added))" "$log"
 done
