@@ -2,6 +2,7 @@
 // modulo P', to the message bits consumed so far.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "crc_std/std_crc.h"
@@ -16,19 +17,28 @@ struct FoldKeys {
     Vec128 fold;     // lo: K128, hi: K192
     Vec128 reduce;   // lo: K96,  hi: K64
     Vec128 barrett;  // lo: mu,   hi: P'
+    const BlockAdvance* advance;  // the row's own, loaded when a lane needs one
     uint32_t finalShift;
 
     explicit FoldKeys(const StdCrc& crc)
         : fold(simd::makeVec(crc.fold.k192, crc.fold.k128)),
           reduce(simd::makeVec(crc.fold.k64, crc.fold.k96)),
           barrett(simd::makeVec(crc.fold.aligned, crc.fold.mu)),
+          advance(crc.fold.advance),
           finalShift(32 - crc.width) {}
 };
 
-// A * x^128 + B: the halves of A move on by x^128 (low) and x^192 (high).
-inline Vec128 foldStep(Vec128 a, Vec128 block, const FoldKeys& keys) {
-    return simd::clmulLoLo(a, keys.fold) ^ simd::clmulHiHi(a, keys.fold) ^ block;
+// The pair that moves a value on by `blocks` (0..kFoldLanes): lo x^(128m), hi x^(128m + 64).
+inline Vec128 advanceKey(const FoldKeys& keys, size_t blocks) {
+    static_assert(sizeof(BlockAdvance) == 16 && offsetof(BlockAdvance, high) == 8);
+    return simd::loadUnaligned(reinterpret_cast<const uint8_t*>(&keys.advance[blocks]));
 }
+
+// V moved on by the blocks that `key` stands for, still below 2^128.
+inline Vec128 advanceBlocks(Vec128 v, Vec128 key) { return simd::clmulLoLo(v, key) ^ simd::clmulHiHi(v, key); }
+
+// A * x^128 + B: the halves of A move on by x^128 (low) and x^192 (high).
+inline Vec128 foldStep(Vec128 a, Vec128 block, const FoldKeys& keys) { return advanceBlocks(a, keys.fold) ^ block; }
 
 // A * x^(8r) + T for the last r bytes (1..15). `last16` is the big-endian
 // 16-byte read that ends at the last message byte: its low r bytes are T.
