@@ -10,21 +10,20 @@ using lumbench::kShortLengths;
 using lumbench::registerCrc;
 
 // MSB-first, eight shift-and-conditional-XOR steps per byte.
-// `poly` without its top term; the remainder is kept to `width` bits.
-template <uint32_t width, uint32_t poly>
+// `poly` with its top term, which clears the bit that the shift carries out.
+template <uint32_t width, uint64_t poly>
 constexpr uint32_t bitLoop(const uint8_t* data, size_t len) {
     constexpr uint32_t top = 1U << (width - 1);
-    constexpr uint32_t mask = top | (top - 1);
     uint32_t r = 0;
     for (size_t i = 0; i < len; ++i) {
         r ^= static_cast<uint32_t>(data[i]) << (width - 8);
-        for (int bit = 0; bit < 8; ++bit) r = (r & top) ? ((r << 1) ^ poly) & mask : r << 1;
+        for (int bit = 0; bit < 8; ++bit) r = (r & top) ? (r << 1) ^ static_cast<uint32_t>(poly) : r << 1;
     }
     return r;
 }
 
 // The CRC of each byte value, one lookup per message byte.
-template <uint32_t width, uint32_t poly>
+template <uint32_t width, uint64_t poly>
 uint32_t byteTable(const uint8_t* data, size_t len) {
     static constexpr auto table = [] {
         std::array<uint32_t, 256> t{};
@@ -41,9 +40,9 @@ uint32_t byteTable(const uint8_t* data, size_t len) {
 }
 
 const bool kRegistered = lumbench::registered([] {
-    registerCrc("bit_loop_crc16", bitLoop<16, 0x1023>, kShortLengths);
-    registerCrc("bit_loop_crc24a", bitLoop<24, 0x864CFB>, kShortLengths);
-    registerCrc("byte_table_crc32", byteTable<32, 0x04C11DB7>);
+    registerCrc("bit_loop_crc16", bitLoop<16, 0x11023>, kShortLengths);
+    registerCrc("bit_loop_crc24a", bitLoop<24, 0x1864CFB>, kShortLengths);
+    registerCrc("byte_table_crc32", byteTable<32, 0x104C11DB7>);
 });
 
 }  // namespace
