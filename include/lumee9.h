@@ -80,7 +80,10 @@ LUM_API LumStatus lumsCRC24c_8u(const uint8_t* src, int32_t len, uint32_t* crcOu
 
 /* The same CRCs over the first ceil(bitLen / 8) bytes of src, the bits below
  * srcBitOffset (mod 32) and above bitLen cleared. The CRC's bits are placed
- * into dst from bit position dstBitOffset on, least significant bit first. */
+ * into dst from bit position dstBitOffset on, least significant bit first:
+ * dstBitOffset 0 replaces dst[0..k), any other ORs into dst[0] and dst[k] and
+ * replaces the bytes between (k = 2 or 3). dstBitOffset acts mod 32, and a
+ * value above 8 mod 32 returns lumStatusBadOffset: the CRC would not fit. */
 LUM_API LumStatus lumsCRC16_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst,
                                int32_t dstBitOffset, int32_t bitLen);
 LUM_API LumStatus lumsCRC24a_1u(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst,

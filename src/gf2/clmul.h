@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace lum::simd {
 
@@ -16,6 +17,9 @@ inline Vec128 clmulLoLo(Vec128 a, Vec128 k) { return _mm_clmulepi64_si128(a, k, 
 inline Vec128 clmulHiLo(Vec128 a, Vec128 k) { return _mm_clmulepi64_si128(a, k, 0x01); }
 inline Vec128 clmulLoHi(Vec128 a, Vec128 k) { return _mm_clmulepi64_si128(a, k, 0x10); }
 inline Vec128 clmulHiHi(Vec128 a, Vec128 k) { return _mm_clmulepi64_si128(a, k, 0x11); }
+
+// v.lo * keys.lo + v.hi * keys.hi: each half of v moved on by its own power of x.
+inline Vec128 clmulFold(Vec128 v, Vec128 keys) { return clmulLoLo(v, keys) ^ clmulHiHi(v, keys); }
 
 // GCC and Clang define ^, & and | on vector types: they compile to the
 // same XOR, AND and OR instructions as the intrinsics.
@@ -36,7 +40,21 @@ inline Vec128 byteReverse(Vec128 v) {
 inline Vec128 loadUnaligned(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline Vec128 loadBigEndian(const uint8_t* p) { return byteReverse(loadUnaligned(p)); }
 
-// Shuffle controls for byte shifts by a run-time count r (1..15): the 16-byte
+// The len (< 16) bytes at p as the top bytes of a big-endian block, zeros below.
+// They go through a zero-filled local block, so nothing past p[len - 1] is read.
+inline Vec128 loadShortBigEndian(const uint8_t* p, size_t len) {
+    alignas(16) uint8_t block[16] = {};
+    size_t copied = 0;
+    for (size_t piece = 8; piece != 0; piece /= 2) {
+        if ((len & piece) != 0) {
+            std::memcpy(block + copied, p + copied, piece);
+            copied += piece;
+        }
+    }
+    return loadBigEndian(block);
+}
+
+// Shuffle controls for byte shifts by a run-time count r (0..16): the 16-byte
 // window at 16 - r shifts left by r bytes (an index with bit 7 set gives zero);
 // the same window with bit 7 flipped moves the top r bytes to the bottom.
 alignas(16) inline constexpr uint8_t kShiftControl[32] = {
@@ -50,5 +68,30 @@ inline Vec128 flipControl(Vec128 control) { return control ^ _mm_set1_epi8(stati
 inline Vec128 shiftLeftBytes(Vec128 v, Vec128 leftControl) { return _mm_shuffle_epi8(v, leftControl); }
 // v shifted right by 16 - r bytes: the top r bytes moved to the bottom.
 inline Vec128 topBytesDown(Vec128 v, Vec128 leftControl) { return _mm_shuffle_epi8(v, flipControl(leftControl)); }
+
+// Byte by byte: from `whereSet` where bit 7 of `mask` is set, else from `whereClear`.
+inline Vec128 blendBytes(Vec128 whereClear, Vec128 whereSet, Vec128 mask) {
+    return _mm_blendv_epi8(whereClear, whereSet, mask);
+}
+
+// V * x^(8r) + T, 128 + 8r bits, for the last r message bytes T (1..15), split
+// at bit 128. `last16` is the big-endian read that ends at the last byte: its
+// low r bytes are T, the rest were taken in already.
+struct SplitAt128 {
+    Vec128 high;  // the top r bytes of V, moved to the bottom
+    Vec128 low;   // V shifted up by r bytes, T in the low r bytes
+};
+inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
+    const Vec128 left = shiftLeftControl(r);
+    return {topBytesDown(v, left), blendBytes(last16, shiftLeftBytes(v, left), flipControl(left))};
+}
+
+// Barrett reduction of the 64-bit W in the low half of w modulo a degree-32 P'
+// (keys: lo mu = floor(x^64 / P'), hi P'): q = floor(floor(W / x^32) * mu / x^32)
+// is the quotient, and W + q * P' < x^32 the remainder.
+inline uint32_t barrettRemainder(Vec128 w, Vec128 keys) {
+    const Vec128 q = _mm_srli_epi64(clmulLoLo(_mm_srli_epi64(w, 32), keys), 32);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(w ^ clmulLoHi(q, keys)));
+}
 
 }  // namespace lum::simd

@@ -1,6 +1,7 @@
 // Compile-time GF(2) polynomial arithmetic: the rule behind every folding constant.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 
 namespace lum::gf2 {
@@ -8,14 +9,7 @@ namespace lum::gf2 {
 // Polynomials are integers whose bit k is the coefficient of x^k.
 
 // Index of the top set bit; -1 for the zero polynomial.
-constexpr int degree(uint64_t p) {
-    int d = -1;
-    while (p != 0) {
-        p >>= 1;
-        ++d;
-    }
-    return d;
-}
+constexpr int degree(uint64_t p) { return static_cast<int>(std::bit_width(p)) - 1; }
 
 // x^e mod p, for p of degree 1 to 63, by repeated multiplication by x.
 constexpr uint64_t xPowMod(uint64_t e, uint64_t p) {

@@ -1,0 +1,25 @@
+// The generic CRC's three kernels. Internal: only lumsCRC_8u calls them, after
+// its checks, so they cannot fail. Each stores the CRC in the low `width` bits.
+#pragma once
+
+#include <cstdint>
+
+#include "lumee9.h"
+
+namespace lum {
+
+// Folds with the constants of a record made for a polynomial of this width.
+void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
+                          uint32_t* crcOut);
+
+// The T10 DIF polynomial, the one built-in served by a kernel of its own.
+inline constexpr uint64_t kT10DifPoly = 0x18BB7;
+
+// Folds with the constants of 0x18BB7 compiled in; optPoly is not read.
+void ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
+                        uint32_t* crcOut);
+
+// Bit by bit, no table: the path for a polynomial without a record.
+void ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crcOut);
+
+}  // namespace lum
