@@ -5,10 +5,8 @@
 
 namespace {
 
-const bool kRegistered = lumbench::registered([] {
-    lumbench::registerCrc("libdeflate_crc32", [](const uint8_t* data, size_t len) -> uint32_t {
-        return libdeflate_crc32(0, data, len);
-    });
-});
+uint32_t crc32(const uint8_t* data, size_t len) { return libdeflate_crc32(0, data, len); }
+
+const bool kRegistered = lumbench::registered([] { lumbench::registerCrc<crc32>("libdeflate_crc32"); });
 
 }  // namespace

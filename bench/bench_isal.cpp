@@ -5,13 +5,12 @@
 
 namespace {
 
+uint32_t t10dif(const uint8_t* data, size_t len) { return crc16_t10dif(0, data, len); }
+uint32_t crc32Ieee(const uint8_t* data, size_t len) { return crc32_ieee(0, data, len); }
+
 const bool kRegistered = lumbench::registered([] {
-    lumbench::registerCrc("isal_crc16_t10dif", [](const uint8_t* data, size_t len) -> uint32_t {
-        return crc16_t10dif(0, data, len);
-    });
-    lumbench::registerCrc("isal_crc32_ieee", [](const uint8_t* data, size_t len) -> uint32_t {
-        return crc32_ieee(0, data, len);
-    });
+    lumbench::registerCrc<t10dif>("isal_crc16_t10dif");
+    lumbench::registerCrc<crc32Ieee>("isal_crc32_ieee");
 });
 
 }  // namespace

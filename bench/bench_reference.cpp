@@ -40,9 +40,9 @@ uint32_t byteTable(const uint8_t* data, size_t len) {
 }
 
 const bool kRegistered = lumbench::registered([] {
-    registerCrc("bit_loop_crc16", bitLoop<16, 0x11023>, kShortLengths);
-    registerCrc("bit_loop_crc24a", bitLoop<24, 0x1864CFB>, kShortLengths);
-    registerCrc("byte_table_crc32", byteTable<32, 0x104C11DB7>);
+    registerCrc<bitLoop<16, 0x11023>>("bit_loop_crc16", kShortLengths);
+    registerCrc<bitLoop<24, 0x1864CFB>>("bit_loop_crc24a", kShortLengths);
+    registerCrc<byteTable<32, 0x104C11DB7>>("byte_table_crc32");
 });
 
 }  // namespace

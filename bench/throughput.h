@@ -22,11 +22,12 @@ inline constexpr std::array<int64_t, 8> kShortLengths = {8, 16, 40, 64, 256, 105
 // One random message of the longest length, shared by every benchmark.
 const uint8_t* message();
 
-// Registers `name/<len>` for each length. `crc(data, len)` returns the CRC;
-// calls are independent, as when a stack checks many blocks in a row.
-template <typename Crc>
-void registerCrc(const char* name, Crc crc, std::span<const int64_t> lengths = kLengths) {
-    auto* bench = benchmark::RegisterBenchmark(name, [crc](benchmark::State& state) {
+// Registers `name/<len>` for each length. `crc(data, len)` returns the CRC and
+// is called directly, like a peer's function; calls are independent, as when
+// a stack checks many blocks in a row.
+template <uint32_t (*crc)(const uint8_t*, size_t)>
+void registerCrc(const char* name, std::span<const int64_t> lengths = kLengths) {
+    auto* bench = benchmark::RegisterBenchmark(name, [](benchmark::State& state) {
         const uint8_t* data = message();
         const auto len = static_cast<size_t>(state.range(0));
         for (auto _ : state) {
