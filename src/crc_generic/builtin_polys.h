@@ -21,12 +21,18 @@ inline constexpr LumCRCOptPoly builtInOptPolys[6] = {
     makeOptPoly(0x104C11DB7),  // CRC-32 of IEEE 802.3, here MSB-first
 };
 
-// The built-in record for poly, or null.
+// The built-in record for poly, or null. A switch, not a scan: the compiler
+// turns it into a few compares, and this lookup is on every call's road.
 inline const LumCRCOptPoly* builtInOptPolyFor(uint64_t poly) {
-    for (const LumCRCOptPoly& record : builtInOptPolys) {
-        if (record.poly == poly) return &record;
+    switch (poly) {
+        case 0x11023: return &builtInOptPolys[0];
+        case 0x11021: return &builtInOptPolys[1];
+        case 0x1864CFB: return &builtInOptPolys[2];
+        case 0x1800063: return &builtInOptPolys[3];
+        case 0x1B2B117: return &builtInOptPolys[4];
+        case 0x104C11DB7: return &builtInOptPolys[5];
+        default: return nullptr;
     }
-    return nullptr;
 }
 
 // The published values, as a check on the derivation.

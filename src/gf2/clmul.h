@@ -41,17 +41,27 @@ inline Vec128 loadUnaligned(const uint8_t* p) { return _mm_loadu_si128(reinterpr
 inline Vec128 loadBigEndian(const uint8_t* p) { return byteReverse(loadUnaligned(p)); }
 
 // The len (< 16) bytes at p as the top bytes of a big-endian block, zeros below.
-// They go through a zero-filled local block, so nothing past p[len - 1] is read.
+// Read in pieces of 8, 4, 2 and 1 bytes, one for each bit set in len, straight
+// into registers: nothing past p[len - 1] is read, and no narrow stores are
+// reloaded as one wide value, which would stall the load.
 inline Vec128 loadShortBigEndian(const uint8_t* p, size_t len) {
-    alignas(16) uint8_t block[16] = {};
-    size_t copied = 0;
-    for (size_t piece = 8; piece != 0; piece /= 2) {
-        if ((len & piece) != 0) {
-            std::memcpy(block + copied, p + copied, piece);
-            copied += piece;
-        }
-    }
-    return loadBigEndian(block);
+    const auto bigEndian = [p](size_t at, auto word) {
+        std::memcpy(&word, p + at, sizeof(word));
+        if constexpr (sizeof(word) == 8) return __builtin_bswap64(word);
+        if constexpr (sizeof(word) == 4) return static_cast<uint64_t>(__builtin_bswap32(word));
+        if constexpr (sizeof(word) == 2) return static_cast<uint64_t>(__builtin_bswap16(word));
+        return static_cast<uint64_t>(word);
+    };
+    // The bytes after the 8-byte piece, up to seven, as one number.
+    size_t at = len & 8;
+    uint64_t rest = 0;
+    if (len & 4) rest = bigEndian(at, uint32_t{}), at += 4;
+    if (len & 2) rest = (rest << 16) | bigEndian(at, uint16_t{}), at += 2;
+    if (len & 1) rest = (rest << 8) | bigEndian(at, uint8_t{});
+    const size_t restBytes = len & 7;
+    const uint64_t restOnTop = restBytes == 0 ? 0 : rest << (64 - 8 * restBytes);
+    if ((len & 8) == 0) return makeVec(restOnTop, 0);
+    return makeVec(bigEndian(0, uint64_t{}), restOnTop);
 }
 
 // Shuffle controls for byte shifts by a run-time count r (0..16): the 16-byte
