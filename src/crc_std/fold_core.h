@@ -46,7 +46,7 @@ inline Vec128 partialFold(Vec128 a, Vec128 last16, uint32_t r, const FoldKeys& k
     const Vec128 left = simd::shiftLeftControl(r);
     const Vec128 high = simd::topBytesDown(a, left);  // the 8r bits pushed out of A
     // Low r bytes from the tail, the rest from A shifted up by r bytes.
-    const Vec128 low = _mm_blendv_epi8(last16, simd::shiftLeftBytes(a, left), simd::flipControl(left));
+    const Vec128 low = simd::blendBytes(last16, simd::shiftLeftBytes(a, left), simd::flipControl(left));
     return foldStep(high, low, keys);
 }
 

@@ -21,17 +21,13 @@ inline Vec128 blockMask(uint8_t first, uint8_t last) {
     return _mm_insert_epi8(_mm_insert_epi8(ones, first, 15), last, 0);
 }
 
-// Streams from memory are fetched ahead, some strides before the loop needs them:
-// the hardware prefetcher alone falls short of the fold's rate. A non-temporal
-// hint keeps the message, read once, from pushing other data out of the caches.
-inline constexpr size_t kPrefetchDistance = 2048;
-
 // The blocks of src[0..end), end a multiple of 16 and at least kFoldLanes
 // blocks: block i goes to lane i mod kFoldLanes, so that the multiplies of one
 // pass do not wait on each other. At the end each lane moves on to the
 // position of the last block, and the lanes are added up.
 inline Vec128 foldLanes(const uint8_t* src, Vec128 first, size_t end, const FoldKeys& keys) {
     constexpr size_t kStride = 16 * kFoldLanes;
+    static_assert(kStride == 128, "prefetchAhead fetches one pass of 128 bytes");
     Vec128 lanes[kFoldLanes];
     lanes[0] = first;
     // Unrolled, so that the lanes live in registers.
@@ -40,12 +36,7 @@ inline Vec128 foldLanes(const uint8_t* src, Vec128 first, size_t end, const Fold
     const Vec128 stride = advanceKey(keys, kFoldLanes);
     size_t p = kStride;
     for (; p + kStride <= end; p += kStride) {
-        // Only lines inside the message are fetched.
-        if (p + kPrefetchDistance + kStride <= end) {
-            for (size_t line = 0; line < kStride; line += 64) {
-                _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance + line), _MM_HINT_NTA);
-            }
-        }
+        simd::prefetchAhead(src + p, src + end);
 #pragma GCC unroll 16
         for (size_t j = 0; j < kFoldLanes; ++j) {
             lanes[j] = advanceBlocks(lanes[j], stride) ^ simd::loadBigEndian(src + p + 16 * j);

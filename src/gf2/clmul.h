@@ -96,6 +96,22 @@ inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
     return {topBytesDown(v, left), blendBytes(last16, shiftLeftBytes(v, left), flipControl(left))};
 }
 
+// Streams from memory are fetched this far ahead of the fold loops: the
+// hardware prefetcher alone falls short of their rate. The hint is
+// non-temporal, so that a message read once does not push other data out.
+inline constexpr size_t kPrefetchDistance = 2048;
+
+// Fetches the 128 bytes that a loop at `next` reads kPrefetchDistance bytes
+// later, when they lie before `end`, the end of the message. Always inlined:
+// GCC takes a separate function that only prefetches for one without effect,
+// and drops the call.
+[[gnu::always_inline]] inline void prefetchAhead(const uint8_t* next, const uint8_t* end) {
+    if (static_cast<size_t>(end - next) >= kPrefetchDistance + 128) {
+        _mm_prefetch(reinterpret_cast<const char*>(next + kPrefetchDistance), _MM_HINT_NTA);
+        _mm_prefetch(reinterpret_cast<const char*>(next + kPrefetchDistance + 64), _MM_HINT_NTA);
+    }
+}
+
 // Barrett reduction of the 64-bit W in the low half of w modulo a degree-32 P'
 // (keys: lo mu = floor(x^64 / P'), hi P'): q = floor(floor(W / x^32) * mu / x^32)
 // is the quotient, and W + q * P' < x^32 the remainder.
