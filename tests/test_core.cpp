@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "environment.h"
 #include "lumcore.h"
 
 namespace {
@@ -55,7 +56,7 @@ TEST(FeatureQuery, SameAnswerOnEveryThread) {
 
 TEST(FeatureQuery, SettingIsReadOnce) {
     const int32_t before = ownGetFeature(lumFeatureClmul);
-    setenv("LUM_DISABLE_FEATURES", before ? "clmul" : "", 1);
+    lumtest::setEnvironment("LUM_DISABLE_FEATURES", before ? "clmul" : "");
     EXPECT_EQ(ownGetFeature(lumFeatureClmul), before);
 }
 

@@ -1,6 +1,8 @@
-// Test executables that link this define their own ownGetFeature, which the
-// dynamic linker binds ahead of the core library's: it counts the calls and
-// can force either answer. By default it passes the question on to the core.
+// Test executables that link this put a probe between the library and the
+// core's ownGetFeature (on Linux the dynamic linker binds the executable's own
+// definition first; on Windows the library's import is rebound at start-up).
+// The probe counts the calls and can force either answer; by default it passes
+// the question on to the core.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,10 @@
+# GoogleTest: the installed package, or in a cross build the sources that
+# Debian's googletest package ships, built for the target.
+if(CMAKE_CROSSCOMPILING)
+  set(LUM_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources, built in cross builds")
+  set(BUILD_GMOCK OFF CACHE BOOL "Build GoogleMock")
+  set(INSTALL_GTEST OFF CACHE BOOL "Install GoogleTest")
+  add_subdirectory(${LUM_GTEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+else()
+  find_package(GTest REQUIRED)
+endif()

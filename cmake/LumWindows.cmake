@@ -1,0 +1,25 @@
+# Windows packaging: one folder for DLLs and programs, no MinGW runtime DLL in
+# any of them, and DLLs named as Windows names them, with a version resource.
+enable_language(RC)
+
+# The loader looks beside the program first, so the tests find both DLLs.
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+# libgcc, libstdc++, winpthread and libssp go into each binary that needs them:
+# the imports stay the operating system's DLLs and our own.
+string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -static")
+
+# <target>.dll with no lib prefix and a version resource made from the same
+# settings as the version record.
+function(lum_windows_dll target description)
+  set(LUM_RC_FILE_NAME ${target}.dll)
+  set(LUM_RC_DESCRIPTION "${description}")
+  set(rc ${LUM_GENERATED_DIR}/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
+  set_target_properties(${target} PROPERTIES PREFIX "")
+endfunction()
+
+if(LUM_BUILD_TESTS AND LUM_WINE)
+  include(LumWineSession)
+endif()
