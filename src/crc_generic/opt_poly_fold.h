@@ -70,7 +70,8 @@ inline Vec128 advance(Vec128 v, const LumCRCOptPoly& r, size_t m) { return simd:
 // blocks k + j, k + j + 8, ..., so that the products of one pass never wait
 // on each other. The last block lands in lane 7; each other lane moves on to
 // its place.
-[[gnu::noinline]] inline Vec128 eightLaneFold(const uint8_t* src, size_t end, Vec128 first, const LumCRCOptPoly& r) {
+[[gnu::always_inline]] inline Vec128 eightLaneFold(const uint8_t* src, size_t end, Vec128 first,
+                                                   const LumCRCOptPoly& r) {
     const auto block = [src](size_t i) { return simd::loadBigEndian(src + 16 * i); };
     const size_t count = end / 16;
     const size_t k = count % 8;
@@ -103,38 +104,53 @@ inline Vec128 foldTail(Vec128 acc, const uint8_t* src, size_t len, size_t r, con
     return advance(split.high, record, 1) ^ split.low;
 }
 
-// The generic CRC of src[0..len), len >= 1, for the polynomial of the record.
-template <uint32_t kWidth>
-[[gnu::always_inline]] inline uint32_t optPolyCrc(const uint8_t* src, size_t len, uint32_t init,
-                                                  const LumCRCOptPoly& r) {
+// The last len mod 16 bytes, if any, into the accumulator of the whole blocks.
+inline Vec128 withTail(Vec128 acc, const uint8_t* src, size_t len, const LumCRCOptPoly& r) {
+    const size_t rest = len % 16;
+    return rest == 0 ? acc : foldTail(acc, src, len, rest, r);
+}
+
+// From eight blocks on, out of line and reached by a jump: the short paths,
+// inlined into their callers, then keep no registers saved for it. A record
+// compiled into the library comes as kBuiltIn too, so that its constants fold
+// into the code of its own copy.
+template <uint32_t kWidth, const LumCRCOptPoly* kBuiltIn>
+[[gnu::noinline]] void longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
+                                      uint32_t* crcOut) {
+    const LumCRCOptPoly& record = kBuiltIn != nullptr ? *kBuiltIn : r;
+    const Vec128 acc = eightLaneFold(src, len & ~size_t{15}, first, record);
+    *crcOut = reduceToCrc(withTail(acc, src, len, record), record, 32 - kWidth);
+}
+
+// Stores the generic CRC of src[0..len), len >= 1, for the polynomial of the record.
+template <uint32_t kWidth, const LumCRCOptPoly* kBuiltIn = nullptr>
+[[gnu::always_inline]] inline void optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
+                                              uint32_t* crcOut) {
     constexpr uint32_t shift = 32 - kWidth;
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
     // out), placed over the first 32 message bits.
     const Vec128 initTop = simd::makeVec(operandOf(init << shift), 0);
-    if (len < 16) return shortCrc(src, len, initTop, r, shift);
-    Vec128 acc = simd::loadBigEndian(src) ^ initTop;
-    const size_t whole = len & ~size_t{15};
-    // Below eight blocks one accumulator, block by block, costs fewer instructions.
-    if (whole >= 128) {
-        acc = eightLaneFold(src, whole, acc, r);
-    } else {
-        const Vec128 oneBlock = advanceKeys(r, 1);
-        for (size_t p = 16; p < whole; p += 16) acc = simd::clmulFold(acc, oneBlock) ^ simd::loadBigEndian(src + p);
+    if (len < 16) {
+        *crcOut = shortCrc(src, len, initTop, r, shift);
+        return;
     }
-    if (len > whole) acc = foldTail(acc, src, len, len - whole, r);
-    return reduceToCrc(acc, r, shift);
+    Vec128 acc = simd::loadBigEndian(src) ^ initTop;
+    if (len >= 128) return longOptPolyCrc<kWidth, kBuiltIn>(src, len, acc, r, crcOut);
+    // Below eight blocks one accumulator, block by block, costs fewer instructions.
+    const Vec128 oneBlock = advanceKeys(r, 1);
+    for (size_t p = 16; p + 16 <= len; p += 16) acc = simd::clmulFold(acc, oneBlock) ^ simd::loadBigEndian(src + p);
+    *crcOut = reduceToCrc(withTail(acc, src, len, r), r, shift);
 }
 
 // The walk with the width (8, 16, 24 or 32, as the entry passes it) made a
-// constant: the shifts by 32 - width on every call's road fold into the code,
-// and a record known when the library is built folds into its constants.
-[[gnu::always_inline]] inline uint32_t optPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t width,
-                                                  const LumCRCOptPoly& r) {
+// constant: the shifts by 32 - width on every call's road fold into the code.
+[[gnu::always_inline]] inline void optPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t width,
+                                              const LumCRCOptPoly& r, uint32_t* crcOut) {
     switch (width) {
-        case 8: return optPolyCrc<8>(src, len, init, r);
-        case 16: return optPolyCrc<16>(src, len, init, r);
-        case 24: return optPolyCrc<24>(src, len, init, r);
-        default: return optPolyCrc<32>(src, len, init, r);
+        case 8: return optPolyCrc<8>(src, len, init, r, crcOut);
+        case 16: return optPolyCrc<16>(src, len, init, r, crcOut);
+        case 24: return optPolyCrc<24>(src, len, init, r, crcOut);
+        default: return optPolyCrc<32>(src, len, init, r, crcOut);
     }
 }
 
