@@ -9,7 +9,7 @@
 namespace lum {
 
 // Folds with the constants of a record made for a polynomial of this width.
-void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
+[[gnu::noinline]] void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
                           uint32_t* crcOut);
 
 // The same walk for built-in record `index` (see builtInOptPolys), its

@@ -110,23 +110,34 @@ inline Vec128 withTail(Vec128 acc, const uint8_t* src, size_t len, const LumCRCO
     return rest == 0 ? acc : foldTail(acc, src, len, rest, r);
 }
 
+// 32 - width, the shift that puts a CRC of this width at the top of 32 bits:
+// a constant for a record compiled into the library (kBuiltIn, the same as r).
+template <const LumCRCOptPoly* kBuiltIn>
+constexpr uint32_t widthShift(const LumCRCOptPoly& r) {
+    if constexpr (kBuiltIn != nullptr) {
+        return 32 - acceptedCrcWidth(kBuiltIn->poly);
+    } else {
+        return 32 - acceptedCrcWidth(r.poly);
+    }
+}
+
 // From eight blocks on, out of line and reached by a jump: the short paths,
 // inlined into their callers, then keep no registers saved for it. A record
 // compiled into the library comes as kBuiltIn too, so that its constants fold
 // into the code of its own copy.
-template <uint32_t kWidth, const LumCRCOptPoly* kBuiltIn>
+template <const LumCRCOptPoly* kBuiltIn>
 [[gnu::noinline]] void longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
-                                      uint32_t* crcOut) {
+                                      uint32_t shift, uint32_t* crcOut) {
     const LumCRCOptPoly& record = kBuiltIn != nullptr ? *kBuiltIn : r;
     const Vec128 acc = eightLaneFold(src, len & ~size_t{15}, first, record);
-    *crcOut = reduceToCrc(withTail(acc, src, len, record), record, 32 - kWidth);
+    *crcOut = reduceToCrc(withTail(acc, src, len, record), record, kBuiltIn != nullptr ? widthShift<kBuiltIn>(r) : shift);
 }
 
-// Stores the generic CRC of src[0..len), len >= 1, for the polynomial of the record.
-template <uint32_t kWidth, const LumCRCOptPoly* kBuiltIn = nullptr>
+// Stores the generic CRC of src[0..len), len >= 1, for the polynomial of the
+// record; shift is 32 - width.
+template <const LumCRCOptPoly* kBuiltIn = nullptr>
 [[gnu::always_inline]] inline void optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
-                                              uint32_t* crcOut) {
-    constexpr uint32_t shift = 32 - kWidth;
+                                              uint32_t shift, uint32_t* crcOut) {
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
     // out), placed over the first 32 message bits.
     const Vec128 initTop = simd::makeVec(operandOf(init << shift), 0);
@@ -135,23 +146,18 @@ template <uint32_t kWidth, const LumCRCOptPoly* kBuiltIn = nullptr>
         return;
     }
     Vec128 acc = simd::loadBigEndian(src) ^ initTop;
-    if (len >= 128) return longOptPolyCrc<kWidth, kBuiltIn>(src, len, acc, r, crcOut);
+    if (len >= 128) return longOptPolyCrc<kBuiltIn>(src, len, acc, r, shift, crcOut);
     // Below eight blocks one accumulator, block by block, costs fewer instructions.
     const Vec128 oneBlock = advanceKeys(r, 1);
     for (size_t p = 16; p + 16 <= len; p += 16) acc = simd::clmulFold(acc, oneBlock) ^ simd::loadBigEndian(src + p);
     *crcOut = reduceToCrc(withTail(acc, src, len, r), r, shift);
 }
 
-// The walk with the width (8, 16, 24 or 32, as the entry passes it) made a
-// constant: the shifts by 32 - width on every call's road fold into the code.
-[[gnu::always_inline]] inline void optPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t width,
-                                              const LumCRCOptPoly& r, uint32_t* crcOut) {
-    switch (width) {
-        case 8: return optPolyCrc<8>(src, len, init, r, crcOut);
-        case 16: return optPolyCrc<16>(src, len, init, r, crcOut);
-        case 24: return optPolyCrc<24>(src, len, init, r, crcOut);
-        default: return optPolyCrc<32>(src, len, init, r, crcOut);
-    }
+// The walk over a record compiled into the library: its constants and its
+// shift fold into the code.
+template <const LumCRCOptPoly& kRecord>
+[[gnu::always_inline]] inline void builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t* crcOut) {
+    optPolyCrc<&kRecord>(src, len, init, kRecord, widthShift<&kRecord>(kRecord), crcOut);
 }
 
 }  // namespace lum

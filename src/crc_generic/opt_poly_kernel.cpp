@@ -9,15 +9,14 @@ namespace {
 
 template <int kIndex>
 void builtInCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crcOut) {
-    constexpr const LumCRCOptPoly& record = builtInOptPolys[kIndex];
-    optPolyCrc<acceptedCrcWidth(record.poly), &record>(src, static_cast<size_t>(len), init, record, crcOut);
+    builtInOptPolyCrc<builtInOptPolys[kIndex]>(src, static_cast<size_t>(len), init, crcOut);
 }
 
 }  // namespace
 
 void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
                           uint32_t* crcOut) {
-    optPolyCrc(src, static_cast<size_t>(len), init, width, *optPoly, crcOut);
+    optPolyCrc(src, static_cast<size_t>(len), init, *optPoly, 32 - width, crcOut);
 }
 
 void ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut) {

@@ -29,10 +29,9 @@ static_assert(kT10Dif.mu == 0x1F65A57F8 && gf2::alignedPoly(kT10DifPoly) == 0x18
 
 }  // namespace
 
-// The width is always 16 here, a constant in the walk.
 void ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t /*width*/,
                         const LumCRCOptPoly* /*optPoly*/, uint32_t* crcOut) {
-    optPolyCrc<16, &kT10Dif>(src, static_cast<size_t>(len), init, kT10Dif, crcOut);
+    builtInOptPolyCrc<kT10Dif>(src, static_cast<size_t>(len), init, crcOut);
 }
 
 }  // namespace lum
