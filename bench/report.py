@@ -235,6 +235,7 @@ def main():
     if not args.from_json:
         source.mkdir(parents=True, exist_ok=True)
         extra = [f"--benchmark_min_time={args.min_time}", f"--benchmark_repetitions={args.repetitions}",
+                 "--benchmark_enable_random_interleaving=true",
                  "--benchmark_report_aggregates_only=true"]
         if args.filter:
             extra.append(f"--benchmark_filter={args.filter}")

@@ -57,8 +57,8 @@ inline uint32_t reduceToCrc(Vec128 v, const LumCRCOptPoly& r, uint32_t shift) {
 // 4 bytes on, and for 1 to 3 bytes straight to the word M * x^32 + I' * x^(8 len).
 inline uint32_t shortCrc(const uint8_t* src, size_t len, Vec128 initTop, const LumCRCOptPoly& r, uint32_t shift) {
     const Vec128 staged = simd::loadShortBigEndian(src, len) ^ initTop;
-    if (len >= 4) return reduceToCrc(simd::topBytesDown(staged, simd::shiftLeftControl(len)), r, shift);
-    return crcOfWord(simd::topBytesDown(staged, simd::shiftLeftControl(len + 4)), r, shift);
+    if (len >= 4) return reduceToCrc(simd::topBytesDown(staged, simd::topDownControl(len)), r, shift);
+    return crcOfWord(simd::topBytesDown(staged, simd::topDownControl(len + 4)), r, shift);
 }
 
 // V moved on by m blocks of 16 bytes (1 to 8).

@@ -65,19 +65,31 @@ inline Vec128 loadShortBigEndian(const uint8_t* p, size_t len) {
 }
 
 // Shuffle controls for byte shifts by a run-time count r (0..16): the 16-byte
-// window at 16 - r shifts left by r bytes (an index with bit 7 set gives zero);
-// the same window with bit 7 flipped moves the top r bytes to the bottom.
+// window at 16 - r shifts left by r bytes (an index with bit 7 set gives zero).
 alignas(16) inline constexpr uint8_t kShiftControl[32] = {
     0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
 
+// The same windows with bit 7 flipped move the top r bytes to the bottom. A
+// table of their own: a load costs less than building 0x80 in every byte.
+struct alignas(16) ShuffleTable {
+    uint8_t bytes[32];
+};
+constexpr ShuffleTable withBit7Flipped(const uint8_t (&control)[32]) {
+    ShuffleTable flipped{};
+    for (size_t i = 0; i < 32; ++i) flipped.bytes[i] = static_cast<uint8_t>(control[i] ^ 0x80);
+    return flipped;
+}
+inline constexpr ShuffleTable kTopDownControl = withBit7Flipped(kShiftControl);
+static_assert(kTopDownControl.bytes[0] == 0x00 && kTopDownControl.bytes[31] == 0x8F);
+
 inline Vec128 shiftLeftControl(size_t r) { return loadUnaligned(kShiftControl + 16 - r); }
-inline Vec128 flipControl(Vec128 control) { return control ^ _mm_set1_epi8(static_cast<char>(0x80)); }
+inline Vec128 topDownControl(size_t r) { return loadUnaligned(kTopDownControl.bytes + 16 - r); }
 
 // v shifted left by r bytes (times x^(8r), truncated to 128 bits).
 inline Vec128 shiftLeftBytes(Vec128 v, Vec128 leftControl) { return _mm_shuffle_epi8(v, leftControl); }
 // v shifted right by 16 - r bytes: the top r bytes moved to the bottom.
-inline Vec128 topBytesDown(Vec128 v, Vec128 leftControl) { return _mm_shuffle_epi8(v, flipControl(leftControl)); }
+inline Vec128 topBytesDown(Vec128 v, Vec128 downControl) { return _mm_shuffle_epi8(v, downControl); }
 
 // Byte by byte: from `whereSet` where bit 7 of `mask` is set, else from `whereClear`.
 inline Vec128 blendBytes(Vec128 whereClear, Vec128 whereSet, Vec128 mask) {
@@ -92,8 +104,8 @@ struct SplitAt128 {
     Vec128 low;   // V shifted up by r bytes, T in the low r bytes
 };
 inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
-    const Vec128 left = shiftLeftControl(r);
-    return {topBytesDown(v, left), blendBytes(last16, shiftLeftBytes(v, left), flipControl(left))};
+    const Vec128 down = topDownControl(r);
+    return {topBytesDown(v, down), blendBytes(last16, shiftLeftBytes(v, shiftLeftControl(r)), down)};
 }
 
 // Streams from memory are fetched this far ahead of the fold loops: the
