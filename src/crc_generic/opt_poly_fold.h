@@ -86,11 +86,10 @@ inline Vec128 advance(Vec128 v, const LumCRCOptPoly& r, size_t m) { return simd:
         for (size_t i = 1; i < k; ++i) lane[0] ^= advance(block(i), r, k - i);
     }
     const Vec128 stride = advanceKeys(r, 8);
-    for (size_t i = k + 8; i < count; i += 8) {
-        simd::prefetchAhead(src + 16 * i, src + end);
+    simd::runPasses(src, 16 * (k + 8), end, [&](size_t at) {
 #pragma GCC unroll 8
-        for (size_t j = 0; j < 8; ++j) lane[j] = simd::clmulFold(lane[j], stride) ^ block(i + j);
-    }
+        for (size_t j = 0; j < 8; ++j) lane[j] = simd::clmulFold(lane[j], stride) ^ simd::loadBigEndian(src + at + 16 * j);
+    });
     Vec128 acc = lane[7];
 #pragma GCC unroll 7
     for (size_t j = 0; j < 7; ++j) acc ^= advance(lane[j], r, 7 - j);

@@ -26,22 +26,19 @@ inline Vec128 blockMask(uint8_t first, uint8_t last) {
 // pass do not wait on each other. At the end each lane moves on to the
 // position of the last block, and the lanes are added up.
 inline Vec128 foldLanes(const uint8_t* src, Vec128 first, size_t end, const FoldKeys& keys) {
-    constexpr size_t kStride = 16 * kFoldLanes;
-    static_assert(kStride == 128, "prefetchAhead fetches one pass of 128 bytes");
+    static_assert(16 * kFoldLanes == simd::kPassBytes, "one pass takes a block into every lane");
     Vec128 lanes[kFoldLanes];
     lanes[0] = first;
     // Unrolled, so that the lanes live in registers.
 #pragma GCC unroll 16
     for (size_t j = 1; j < kFoldLanes; ++j) lanes[j] = simd::loadBigEndian(src + 16 * j);
     const Vec128 stride = advanceKey(keys, kFoldLanes);
-    size_t p = kStride;
-    for (; p + kStride <= end; p += kStride) {
-        simd::prefetchAhead(src + p, src + end);
+    const size_t p = simd::runPasses(src, simd::kPassBytes, end, [&](size_t at) {
 #pragma GCC unroll 16
         for (size_t j = 0; j < kFoldLanes; ++j) {
-            lanes[j] = advanceBlocks(lanes[j], stride) ^ simd::loadBigEndian(src + p + 16 * j);
+            lanes[j] = advanceBlocks(lanes[j], stride) ^ simd::loadBigEndian(src + at + 16 * j);
         }
-    }
+    });
     // The last, partial pass: the first lanes take one block more.
 #pragma GCC unroll 16
     for (size_t j = 0; j < kFoldLanes; ++j) {

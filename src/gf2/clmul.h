@@ -112,16 +112,24 @@ inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
 // hardware prefetcher alone falls short of their rate. The hint is
 // non-temporal, so that a message read once does not push other data out.
 inline constexpr size_t kPrefetchDistance = 2048;
+inline constexpr size_t kPassBytes = 128;
 
-// Fetches the 128 bytes that a loop at `next` reads kPrefetchDistance bytes
-// later, when they lie before `end`, the end of the message. Always inlined:
-// GCC takes a separate function that only prefetches for one without effect,
-// and drops the call.
-[[gnu::always_inline]] inline void prefetchAhead(const uint8_t* next, const uint8_t* end) {
-    if (static_cast<size_t>(end - next) >= kPrefetchDistance + 128) {
-        _mm_prefetch(reinterpret_cast<const char*>(next + kPrefetchDistance), _MM_HINT_NTA);
-        _mm_prefetch(reinterpret_cast<const char*>(next + kPrefetchDistance + 64), _MM_HINT_NTA);
+// Calls pass(p) for p = start, start + 128, ... while p + 128 <= end, and
+// returns where it stopped. Passes with kPrefetchDistance bytes of message
+// still ahead first fetch the 128 bytes read that far on; which passes do is
+// settled once, before the loops, not in every pass.
+template <typename Pass>
+[[gnu::always_inline]] inline size_t runPasses(const uint8_t* src, size_t start, size_t end, Pass pass) {
+    size_t p = start;
+    if (end >= kPrefetchDistance + kPassBytes) {
+        for (const size_t lastFetching = end - kPrefetchDistance - kPassBytes; p <= lastFetching; p += kPassBytes) {
+            _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance), _MM_HINT_NTA);
+            _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance + 64), _MM_HINT_NTA);
+            pass(p);
+        }
     }
+    for (; p + kPassBytes <= end; p += kPassBytes) pass(p);
+    return p;
 }
 
 // Barrett reduction of the 64-bit W in the low half of w modulo a degree-32 P'
