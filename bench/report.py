@@ -52,16 +52,19 @@ def run_bench(binary, out, extra, env=None):
 
 
 def read_run(path, suffix=""):
-    """{(subject, length or None): (bytes per second or None, ns per call)}, medians when repeated."""
+    """{(subject, length or None): (bytes per second or None, ns per call)}: the
+    fastest of the repetitions. On a shared machine interference only ever slows
+    a run down, so the fastest one is the closest to what the code costs."""
     data = json.loads(Path(path).read_text())
-    results, repeated = {}, any(b.get("run_type") == "aggregate" for b in data["benchmarks"])
+    results = {}
     for b in data["benchmarks"]:
-        if repeated and b.get("aggregate_name") != "median":
+        if b.get("run_type") == "aggregate":
             continue
-        name = b["run_name"]
-        subject, _, length = name.partition("/")
+        subject, _, length = b["run_name"].partition("/")
+        key = (subject + suffix, int(length) if length else None)
         ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
-        results[(subject + suffix, int(length) if length else None)] = (b.get("bytes_per_second"), ns)
+        if key not in results or ns < results[key][1]:
+            results[key] = (b.get("bytes_per_second"), ns)
     return data["context"], results
 
 
@@ -159,7 +162,7 @@ def machine_line(context):
 def markdown(context, results):
     ratios, met_all = ratio_rows(results)
     out = [f"Machine: {machine_line(context)}", "",
-           "Throughput (median of the repetitions), one core, calls independent of each other:", ""]
+           "Throughput (the fastest of the repetitions), one core, calls independent of each other:", ""]
     out += throughput_table(results)
     out += ["", "Ratios of one run (throughput of the subject over that of the one it is held against):", ""]
     out += ratios
@@ -224,7 +227,7 @@ def main():
     parser.add_argument("--from-json", metavar="DIR", help="read clmul.json and portable.json of an earlier run")
     parser.add_argument("--out-dir", default="build/bench-results", help="where the run's JSON goes")
     parser.add_argument("--min-time", default="0.05", help="seconds per benchmark and repetition")
-    parser.add_argument("--repetitions", type=int, default=9, help="the median is kept: this VM class is noisy")
+    parser.add_argument("--repetitions", type=int, default=9, help="the fastest is kept: shared machines are noisy")
     parser.add_argument("--filter", default="", help="only the benchmarks matching this regex")
     parser.add_argument("--markdown", help="file to write the tables into (between the report markers)")
     parser.add_argument("--plot", help="PNG file for the plot")
@@ -235,8 +238,7 @@ def main():
     if not args.from_json:
         source.mkdir(parents=True, exist_ok=True)
         extra = [f"--benchmark_min_time={args.min_time}", f"--benchmark_repetitions={args.repetitions}",
-                 "--benchmark_enable_random_interleaving=true",
-                 "--benchmark_report_aggregates_only=true"]
+                 "--benchmark_enable_random_interleaving=true"]
         if args.filter:
             extra.append(f"--benchmark_filter={args.filter}")
         run_bench(args.bench, source / "clmul.json", extra)

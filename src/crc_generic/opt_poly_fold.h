@@ -76,13 +76,13 @@ inline Vec128 advance(Vec128 v, const LumCRCOptPoly& r, size_t m) { return simd:
     const size_t count = end / 16;
     const size_t k = count % 8;
     Vec128 lane[8];
-#pragma GCC unroll 8
-    for (size_t j = 0; j < 8; ++j) lane[j] = block(k + j);
+#pragma GCC unroll 7
+    for (size_t j = 1; j < 8; ++j) lane[j] = block(k + j);
     if (k == 0) {
         lane[0] = first;
     } else {
         // Blocks 0 to k - 1 moved on to the place of block k, each on its own.
-        lane[0] ^= advance(first, r, k);
+        lane[0] = block(k) ^ advance(first, r, k);
         for (size_t i = 1; i < k; ++i) lane[0] ^= advance(block(i), r, k - i);
     }
     const Vec128 stride = advanceKeys(r, 8);
@@ -139,7 +139,7 @@ template <const LumCRCOptPoly* kBuiltIn = nullptr>
                                               uint32_t shift, uint32_t* crcOut) {
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
     // out), placed over the first 32 message bits.
-    const Vec128 initTop = simd::makeVec(operandOf(init << shift), 0);
+    const Vec128 initTop = _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(init << shift)), 12);
     if (len < 16) {
         *crcOut = shortCrc(src, len, initTop, r, shift);
         return;
