@@ -6,6 +6,7 @@
 
 #include "crc_model.h"
 #include "crc_std/fold_core.h"
+#include "crc_std/fold_walk.h"
 #include "crc_std/std_crc.h"
 #include "gf2/gf2.h"
 
@@ -80,6 +81,29 @@ TEST_P(FoldCore, PartialFoldAppendsTheLastBytes) {
         const Vec128 last16 = lum::simd::loadBigEndian(message.data() + r);
         const Vec128 folded = lum::partialFold(first, last16, r, keys());
         EXPECT_EQ(lum::finalReduce(folded, keys()), model({message.begin(), message.begin() + 16 + r})) << "r " << r;
+    }
+}
+
+// Moving a value on by m blocks is appending 16m zero bytes, m = 0 included.
+TEST_P(FoldCore, AdvanceByBlocksAppendsZeroBlocks) {
+    auto message = lumtest::randomBytes(16, 4);
+    const Vec128 value = lum::simd::loadBigEndian(message.data());
+    for (size_t m = 0; m <= lum::kFoldLanes; ++m) {
+        const Vec128 moved = lum::advanceBlocks(value, lum::advanceKey(keys(), m));
+        EXPECT_EQ(lum::finalReduce(moved, keys()), model(message)) << m << " blocks";
+        message.insert(message.end(), 16, 0);
+    }
+}
+
+// The lanes, each moved on to the last block and added up, give the CRC of
+// every block: from one block per lane to several passes and a partial one.
+TEST_P(FoldCore, LanesCombineToTheCrcOfAllBlocks) {
+    const auto message = lumtest::randomBytes(16 * 5 * lum::kFoldLanes, 5);
+    for (size_t blocks = lum::kFoldLanes; blocks <= 5 * lum::kFoldLanes; ++blocks) {
+        const Vec128 first = lum::simd::loadBigEndian(message.data());
+        const Vec128 acc = lum::foldLanes(message.data(), first, 16 * blocks, keys());
+        const std::vector<uint8_t> folded(message.begin(), message.begin() + static_cast<ptrdiff_t>(16 * blocks));
+        EXPECT_EQ(lum::finalReduce(acc, keys()), model(folded)) << blocks << " blocks";
     }
 }
 

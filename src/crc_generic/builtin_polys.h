@@ -21,13 +21,31 @@ inline constexpr LumCRCOptPoly builtInOptPolys[6] = {
     makeOptPoly(0x104C11DB7),  // CRC-32 of IEEE 802.3, here MSB-first
 };
 
-// The built-in record for poly, or null.
-inline const LumCRCOptPoly* builtInOptPolyFor(uint64_t poly) {
-    for (const LumCRCOptPoly& record : builtInOptPolys) {
-        if (record.poly == poly) return &record;
+inline constexpr int kNotBuiltIn = -1;
+
+// The index of poly's record in builtInOptPolys, or kNotBuiltIn. A switch, not
+// a scan: the compiler turns it into a few compares, and this lookup is on
+// every call's road.
+constexpr int builtInIndexOf(uint64_t poly) {
+    switch (poly) {
+        case 0x11023: return 0;
+        case 0x11021: return 1;
+        case 0x1864CFB: return 2;
+        case 0x1800063: return 3;
+        case 0x1B2B117: return 4;
+        case 0x104C11DB7: return 5;
+        default: return kNotBuiltIn;
     }
-    return nullptr;
 }
+
+constexpr bool everyBuiltInIsFound() {
+    for (size_t i = 0; i < std::size(builtInOptPolys); ++i) {
+        if (builtInIndexOf(builtInOptPolys[i].poly) != static_cast<int>(i)) return false;
+    }
+    return true;
+}
+static_assert(everyBuiltInIsFound());
+static_assert(builtInIndexOf(0x18BB7) == kNotBuiltIn);
 
 // The published values, as a check on the derivation.
 constexpr bool recordStartsWith(const LumCRCOptPoly& r, uint64_t mu, uint32_t x64, uint32_t x96) {

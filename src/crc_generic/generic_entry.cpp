@@ -16,8 +16,8 @@ LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, con
         ownCRC18BB7Fold_8u(src, init, len, acceptedCrcWidth(poly), nullptr, crcOut);
         return lumStatusOk;
     }
-    if (const LumCRCOptPoly* builtIn = builtInOptPolyFor(poly)) {
-        ownCRCOptPolyFold_8u(src, init, len, acceptedCrcWidth(poly), builtIn, crcOut);
+    if (const int builtIn = builtInIndexOf(poly); builtIn != kNotBuiltIn) {
+        ownCRCBuiltInFold_8u(src, init, len, builtIn, crcOut);
         return lumStatusOk;
     }
     const uint32_t width = acceptedCrcWidth(poly);

@@ -9,8 +9,12 @@
 namespace lum {
 
 // Folds with the constants of a record made for a polynomial of this width.
-void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
+[[gnu::noinline]] void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
                           uint32_t* crcOut);
+
+// The same walk for built-in record `index` (see builtInOptPolys), its
+// constants compiled in; no record is read at run time.
+void ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut);
 
 // The T10 DIF polynomial, the one built-in served by a kernel of its own.
 inline constexpr uint64_t kT10DifPoly = 0x18BB7;
@@ -20,6 +24,6 @@ void ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t
                         uint32_t* crcOut);
 
 // Bit by bit, no table: the path for a polynomial without a record.
-void ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crcOut);
+[[gnu::noinline]] void ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crcOut);
 
 }  // namespace lum

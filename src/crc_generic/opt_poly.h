@@ -33,10 +33,22 @@ static_assert(std::size(LumCRCOptPoly{}.powMod) == std::size(optPolyExponents));
 static_assert(alignof(LumCRCOptPoly) == 8 && sizeof(LumCRCOptPoly) == 96);
 
 // The width n of a polynomial the generic CRC accepts (8, 16, 24 or 32), else 0.
+// On the road of every call without a built-in polynomial, so one test: n - 8
+// must be 0, 8, 16 or 24, a number with no bits set but 3 and 4.
 constexpr uint32_t acceptedCrcWidth(uint64_t poly) {
-    const int n = gf2::degree(poly);
-    return (n == 8 || n == 16 || n == 24 || n == 32) ? static_cast<uint32_t>(n) : 0;
+    const auto n = static_cast<uint32_t>(gf2::degree(poly));  // poly 0: all ones
+    return ((n - 8) & ~24u) == 0 ? n : 0;
 }
+
+constexpr bool acceptsExactlyTheFourWidths() {
+    if (acceptedCrcWidth(0) != 0) return false;
+    for (int n = 0; n < 64; ++n) {
+        const bool accepted = n == 8 || n == 16 || n == 24 || n == 32;
+        if (acceptedCrcWidth(uint64_t{1} << n) != (accepted ? static_cast<uint32_t>(n) : 0)) return false;
+    }
+    return true;
+}
+static_assert(acceptsExactlyTheFourWidths());
 
 // Fills poly, mu and the nineteen powers for a polynomial of an accepted
 // width; the padding after powMod is never written.

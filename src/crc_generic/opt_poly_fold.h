@@ -57,59 +57,106 @@ inline uint32_t reduceToCrc(Vec128 v, const LumCRCOptPoly& r, uint32_t shift) {
 // 4 bytes on, and for 1 to 3 bytes straight to the word M * x^32 + I' * x^(8 len).
 inline uint32_t shortCrc(const uint8_t* src, size_t len, Vec128 initTop, const LumCRCOptPoly& r, uint32_t shift) {
     const Vec128 staged = simd::loadShortBigEndian(src, len) ^ initTop;
-    if (len >= 4) return reduceToCrc(simd::topBytesDown(staged, simd::shiftLeftControl(len)), r, shift);
-    return crcOfWord(simd::topBytesDown(staged, simd::shiftLeftControl(len + 4)), r, shift);
+    if (len >= 4) return reduceToCrc(simd::topBytesDown(staged, simd::topDownControl(len)), r, shift);
+    return crcOfWord(simd::topBytesDown(staged, simd::topDownControl(len + 4)), r, shift);
 }
 
-// From 256 bytes: eight accumulators over 128-byte strides, lane j taking the
-// blocks at 16j, 16j + 128, ..., so the products of one stride never wait on
-// each other. Returns the lanes combined; 128 * floor(len / 128) bytes are in.
-inline Vec128 eightLaneFold(const uint8_t* src, size_t len, Vec128 initTop, const LumCRCOptPoly& r) {
+// V moved on by m blocks of 16 bytes (1 to 8).
+inline Vec128 advance(Vec128 v, const LumCRCOptPoly& r, size_t m) { return simd::clmulFold(v, advanceKeys(r, m)); }
+
+// The whole blocks of src[0..end), end a multiple of 16 and at least 128,
+// `first` being block 0 with I' over it. Eight accumulators: after the first
+// k = (end / 16) mod 8 blocks, which go into lane 0 up front, lane j takes the
+// blocks k + j, k + j + 8, ..., so that the products of one pass never wait
+// on each other. The last block lands in lane 7; each other lane moves on to
+// its place.
+[[gnu::always_inline]] inline Vec128 eightLaneFold(const uint8_t* src, size_t end, Vec128 first,
+                                                   const LumCRCOptPoly& r) {
+    const auto block = [src](size_t i) { return simd::loadBigEndian(src + 16 * i); };
+    const size_t count = end / 16;
+    const size_t k = count % 8;
     Vec128 lane[8];
-#pragma GCC unroll 8
-    for (size_t j = 0; j < 8; ++j) lane[j] = simd::loadBigEndian(src + 16 * j);
-    lane[0] ^= initTop;
-    const Vec128 stride = advanceKeys(r, 8);
-    for (size_t p = 128; len - p >= 128; p += 128) {
-#pragma GCC unroll 8
-        for (size_t j = 0; j < 8; ++j) {
-            lane[j] = simd::clmulFold(lane[j], stride) ^ simd::loadBigEndian(src + p + 16 * j);
-        }
+#pragma GCC unroll 7
+    for (size_t j = 1; j < 8; ++j) lane[j] = block(k + j);
+    if (k == 0) {
+        lane[0] = first;
+    } else {
+        // Blocks 0 to k - 1 moved on to the place of block k, each on its own.
+        lane[0] = block(k) ^ advance(first, r, k);
+        for (size_t i = 1; i < k; ++i) lane[0] ^= advance(block(i), r, k - i);
     }
-    // Lane j ends 7 - j blocks before lane 7: move each on to lane 7's place.
+    const Vec128 stride = advanceKeys(r, 8);
+    simd::runPasses(src, 16 * (k + 8), end, [&](size_t at) {
+#pragma GCC unroll 8
+        for (size_t j = 0; j < 8; ++j) lane[j] = simd::clmulFold(lane[j], stride) ^ simd::loadBigEndian(src + at + 16 * j);
+    });
     Vec128 acc = lane[7];
 #pragma GCC unroll 7
-    for (size_t j = 0; j < 7; ++j) acc ^= simd::clmulFold(lane[j], advanceKeys(r, 7 - j));
+    for (size_t j = 0; j < 7; ++j) acc ^= advance(lane[j], r, 7 - j);
     return acc;
 }
 
-// One accumulator from offset p on: eight blocks a pass while eight remain, then
-// block by block, then the last r bytes. The tail re-reads the last 16 bytes
-// instead of reading past the end of the message.
-inline Vec128 singleLaneFold(Vec128 acc, const uint8_t* src, size_t len, size_t p, const LumCRCOptPoly& r) {
-    const Vec128 block = advanceKeys(r, 1);
-    for (; len - p >= 128; p += 128) {
-#pragma GCC unroll 8
-        for (size_t i = 0; i < 128; i += 16) acc = simd::clmulFold(acc, block) ^ simd::loadBigEndian(src + p + i);
-    }
-    for (; len - p >= 16; p += 16) acc = simd::clmulFold(acc, block) ^ simd::loadBigEndian(src + p);
-    if (len > p) {
-        const simd::SplitAt128 split = simd::shiftInLastBytes(acc, simd::loadBigEndian(src + len - 16), len - p);
-        acc = simd::clmulFold(split.high, block) ^ split.low;
-    }
-    return acc;
+// The last r bytes (1 to 15) after at least one whole block: they come from
+// a re-read of the last 16 message bytes, not from reading past the end.
+inline Vec128 foldTail(Vec128 acc, const uint8_t* src, size_t len, size_t r, const LumCRCOptPoly& record) {
+    const simd::SplitAt128 split = simd::shiftInLastBytes(acc, simd::loadBigEndian(src + len - 16), r);
+    return advance(split.high, record, 1) ^ split.low;
 }
 
-// The generic CRC of src[0..len), len >= 1, for the polynomial of the record.
-inline uint32_t optPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t width, const LumCRCOptPoly& r) {
-    const uint32_t shift = 32 - width;
+// The last len mod 16 bytes, if any, into the accumulator of the whole blocks.
+inline Vec128 withTail(Vec128 acc, const uint8_t* src, size_t len, const LumCRCOptPoly& r) {
+    const size_t rest = len % 16;
+    return rest == 0 ? acc : foldTail(acc, src, len, rest, r);
+}
+
+// 32 - width, the shift that puts a CRC of this width at the top of 32 bits:
+// a constant for a record compiled into the library (kBuiltIn, the same as r).
+template <const LumCRCOptPoly* kBuiltIn>
+constexpr uint32_t widthShift(const LumCRCOptPoly& r) {
+    if constexpr (kBuiltIn != nullptr) {
+        return 32 - acceptedCrcWidth(kBuiltIn->poly);
+    } else {
+        return 32 - acceptedCrcWidth(r.poly);
+    }
+}
+
+// From eight blocks on, out of line and reached by a jump: the short paths,
+// inlined into their callers, then keep no registers saved for it. A record
+// compiled into the library comes as kBuiltIn too, so that its constants fold
+// into the code of its own copy.
+template <const LumCRCOptPoly* kBuiltIn>
+[[gnu::noinline]] void longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
+                                      uint32_t shift, uint32_t* crcOut) {
+    const LumCRCOptPoly& record = kBuiltIn != nullptr ? *kBuiltIn : r;
+    const Vec128 acc = eightLaneFold(src, len & ~size_t{15}, first, record);
+    *crcOut = reduceToCrc(withTail(acc, src, len, record), record, kBuiltIn != nullptr ? widthShift<kBuiltIn>(r) : shift);
+}
+
+// Stores the generic CRC of src[0..len), len >= 1, for the polynomial of the
+// record; shift is 32 - width.
+template <const LumCRCOptPoly* kBuiltIn = nullptr>
+[[gnu::always_inline]] inline void optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
+                                              uint32_t shift, uint32_t* crcOut) {
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
     // out), placed over the first 32 message bits.
-    const Vec128 initTop = simd::makeVec(operandOf(init << shift), 0);
-    if (len < 16) return shortCrc(src, len, initTop, r, shift);
-    if (len < 256) return reduceToCrc(singleLaneFold(simd::loadBigEndian(src) ^ initTop, src, len, 16, r), r, shift);
-    const size_t p = len / 128 * 128;
-    return reduceToCrc(singleLaneFold(eightLaneFold(src, len, initTop, r), src, len, p, r), r, shift);
+    const Vec128 initTop = _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(init << shift)), 12);
+    if (len < 16) {
+        *crcOut = shortCrc(src, len, initTop, r, shift);
+        return;
+    }
+    Vec128 acc = simd::loadBigEndian(src) ^ initTop;
+    if (len >= 128) return longOptPolyCrc<kBuiltIn>(src, len, acc, r, shift, crcOut);
+    // Below eight blocks one accumulator, block by block, costs fewer instructions.
+    const Vec128 oneBlock = advanceKeys(r, 1);
+    for (size_t p = 16; p + 16 <= len; p += 16) acc = simd::clmulFold(acc, oneBlock) ^ simd::loadBigEndian(src + p);
+    *crcOut = reduceToCrc(withTail(acc, src, len, r), r, shift);
+}
+
+// The walk over a record compiled into the library: its constants and its
+// shift fold into the code.
+template <const LumCRCOptPoly& kRecord>
+[[gnu::always_inline]] inline void builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t* crcOut) {
+    optPolyCrc<&kRecord>(src, len, init, kRecord, widthShift<&kRecord>(kRecord), crcOut);
 }
 
 }  // namespace lum

@@ -1,12 +1,34 @@
-// The table-driven kernel: the folding walk over a built-in or a caller's record.
+// The table-driven kernel: the folding walk over a caller's record, and over
+// the built-in records with their constants folded into the code.
+#include "crc_generic/builtin_polys.h"
 #include "crc_generic/kernels.h"
 #include "crc_generic/opt_poly_fold.h"
 
 namespace lum {
+namespace {
+
+template <int kIndex>
+void builtInCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crcOut) {
+    builtInOptPolyCrc<builtInOptPolys[kIndex]>(src, static_cast<size_t>(len), init, crcOut);
+}
+
+}  // namespace
 
 void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
                           uint32_t* crcOut) {
-    *crcOut = optPolyCrc(src, static_cast<size_t>(len), init, width, *optPoly);
+    optPolyCrc(src, static_cast<size_t>(len), init, *optPoly, 32 - width, crcOut);
+}
+
+void ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut) {
+    static_assert(std::size(builtInOptPolys) == 6, "one case per built-in record");
+    switch (index) {
+        case 0: return builtInCrc<0>(src, len, init, crcOut);
+        case 1: return builtInCrc<1>(src, len, init, crcOut);
+        case 2: return builtInCrc<2>(src, len, init, crcOut);
+        case 3: return builtInCrc<3>(src, len, init, crcOut);
+        case 4: return builtInCrc<4>(src, len, init, crcOut);
+        default: return builtInCrc<5>(src, len, init, crcOut);
+    }
 }
 
 }  // namespace lum

@@ -68,7 +68,7 @@ Vec128 gatherShort(const uint8_t* src, size_t n) {
 // AND-mask for an n-byte number: `first` on its top byte n - 1, `last` on byte 0.
 Vec128 shortMessageMask(size_t n, EdgeMasks masks) {
     // The block mask's top n bytes, moved to the bottom, put `first` on byte n - 1.
-    const Vec128 firstOnTop = simd::topBytesDown(blockMask(masks.first, 0xFF), simd::shiftLeftControl(n));
+    const Vec128 firstOnTop = simd::topBytesDown(blockMask(masks.first, 0xFF), simd::topDownControl(n));
     return firstOnTop & blockMask(0xFF, masks.last);
 }
 

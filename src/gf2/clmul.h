@@ -41,33 +41,55 @@ inline Vec128 loadUnaligned(const uint8_t* p) { return _mm_loadu_si128(reinterpr
 inline Vec128 loadBigEndian(const uint8_t* p) { return byteReverse(loadUnaligned(p)); }
 
 // The len (< 16) bytes at p as the top bytes of a big-endian block, zeros below.
-// They go through a zero-filled local block, so nothing past p[len - 1] is read.
+// Read in pieces of 8, 4, 2 and 1 bytes, one for each bit set in len, straight
+// into registers: nothing past p[len - 1] is read, and no narrow stores are
+// reloaded as one wide value, which would stall the load.
 inline Vec128 loadShortBigEndian(const uint8_t* p, size_t len) {
-    alignas(16) uint8_t block[16] = {};
-    size_t copied = 0;
-    for (size_t piece = 8; piece != 0; piece /= 2) {
-        if ((len & piece) != 0) {
-            std::memcpy(block + copied, p + copied, piece);
-            copied += piece;
-        }
-    }
-    return loadBigEndian(block);
+    const auto bigEndian = [p](size_t at, auto word) {
+        std::memcpy(&word, p + at, sizeof(word));
+        if constexpr (sizeof(word) == 8) return __builtin_bswap64(word);
+        if constexpr (sizeof(word) == 4) return static_cast<uint64_t>(__builtin_bswap32(word));
+        if constexpr (sizeof(word) == 2) return static_cast<uint64_t>(__builtin_bswap16(word));
+        return static_cast<uint64_t>(word);
+    };
+    // The bytes after the 8-byte piece, up to seven, as one number.
+    size_t at = len & 8;
+    uint64_t rest = 0;
+    if (len & 4) rest = bigEndian(at, uint32_t{}), at += 4;
+    if (len & 2) rest = (rest << 16) | bigEndian(at, uint16_t{}), at += 2;
+    if (len & 1) rest = (rest << 8) | bigEndian(at, uint8_t{});
+    const size_t restBytes = len & 7;
+    const uint64_t restOnTop = restBytes == 0 ? 0 : rest << (64 - 8 * restBytes);
+    if ((len & 8) == 0) return makeVec(restOnTop, 0);
+    return makeVec(bigEndian(0, uint64_t{}), restOnTop);
 }
 
 // Shuffle controls for byte shifts by a run-time count r (0..16): the 16-byte
-// window at 16 - r shifts left by r bytes (an index with bit 7 set gives zero);
-// the same window with bit 7 flipped moves the top r bytes to the bottom.
+// window at 16 - r shifts left by r bytes (an index with bit 7 set gives zero).
 alignas(16) inline constexpr uint8_t kShiftControl[32] = {
     0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F,
     0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F};
 
+// The same windows with bit 7 flipped move the top r bytes to the bottom. A
+// table of their own: a load costs less than building 0x80 in every byte.
+struct alignas(16) ShuffleTable {
+    uint8_t bytes[32];
+};
+constexpr ShuffleTable withBit7Flipped(const uint8_t (&control)[32]) {
+    ShuffleTable flipped{};
+    for (size_t i = 0; i < 32; ++i) flipped.bytes[i] = static_cast<uint8_t>(control[i] ^ 0x80);
+    return flipped;
+}
+inline constexpr ShuffleTable kTopDownControl = withBit7Flipped(kShiftControl);
+static_assert(kTopDownControl.bytes[0] == 0x00 && kTopDownControl.bytes[31] == 0x8F);
+
 inline Vec128 shiftLeftControl(size_t r) { return loadUnaligned(kShiftControl + 16 - r); }
-inline Vec128 flipControl(Vec128 control) { return control ^ _mm_set1_epi8(static_cast<char>(0x80)); }
+inline Vec128 topDownControl(size_t r) { return loadUnaligned(kTopDownControl.bytes + 16 - r); }
 
 // v shifted left by r bytes (times x^(8r), truncated to 128 bits).
 inline Vec128 shiftLeftBytes(Vec128 v, Vec128 leftControl) { return _mm_shuffle_epi8(v, leftControl); }
 // v shifted right by 16 - r bytes: the top r bytes moved to the bottom.
-inline Vec128 topBytesDown(Vec128 v, Vec128 leftControl) { return _mm_shuffle_epi8(v, flipControl(leftControl)); }
+inline Vec128 topBytesDown(Vec128 v, Vec128 downControl) { return _mm_shuffle_epi8(v, downControl); }
 
 // Byte by byte: from `whereSet` where bit 7 of `mask` is set, else from `whereClear`.
 inline Vec128 blendBytes(Vec128 whereClear, Vec128 whereSet, Vec128 mask) {
@@ -82,8 +104,32 @@ struct SplitAt128 {
     Vec128 low;   // V shifted up by r bytes, T in the low r bytes
 };
 inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
-    const Vec128 left = shiftLeftControl(r);
-    return {topBytesDown(v, left), blendBytes(last16, shiftLeftBytes(v, left), flipControl(left))};
+    const Vec128 down = topDownControl(r);
+    return {topBytesDown(v, down), blendBytes(last16, shiftLeftBytes(v, shiftLeftControl(r)), down)};
+}
+
+// Streams from memory are fetched this far ahead of the fold loops: the
+// hardware prefetcher alone falls short of their rate. The hint is
+// non-temporal, so that a message read once does not push other data out.
+inline constexpr size_t kPrefetchDistance = 2048;
+inline constexpr size_t kPassBytes = 128;
+
+// Calls pass(p) for p = start, start + 128, ... while p + 128 <= end, and
+// returns where it stopped. Passes with kPrefetchDistance bytes of message
+// still ahead first fetch the 128 bytes read that far on; which passes do is
+// settled once, before the loops, not in every pass.
+template <typename Pass>
+[[gnu::always_inline]] inline size_t runPasses(const uint8_t* src, size_t start, size_t end, Pass pass) {
+    size_t p = start;
+    if (end >= kPrefetchDistance + kPassBytes) {
+        for (const size_t lastFetching = end - kPrefetchDistance - kPassBytes; p <= lastFetching; p += kPassBytes) {
+            _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance), _MM_HINT_NTA);
+            _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance + 64), _MM_HINT_NTA);
+            pass(p);
+        }
+    }
+    for (; p + kPassBytes <= end; p += kPassBytes) pass(p);
+    return p;
 }
 
 // Barrett reduction of the 64-bit W in the low half of w modulo a degree-32 P'

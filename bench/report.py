@@ -1,0 +1,266 @@
+#!/usr/bin/env python3
+"""Runs the benchmark binary on both paths and turns the run into markdown
+tables (throughput, and the ratios the library promises against its peers)
+and a log-scale plot of throughput against message size.
+
+    report.py --bench build/bench/lum_bench --markdown bench/RESULTS.md --plot docs/throughput.png
+    report.py --from-json DIR ...   # re-read the JSON of an earlier run
+
+The first run is as the machine allows; the second, with
+LUM_DISABLE_FEATURES=clmul, covers the portable path of the fixed CRCs.
+"""
+
+import argparse
+import json
+import os
+import platform
+import re
+import subprocess
+import sys
+from pathlib import Path
+
+FIXED = ["CRC16", "CRC24a", "CRC24b", "CRC24c"]
+FIXED_POLY = {"CRC16": "0x11023", "CRC24a": "0x1864CFB", "CRC24b": "0x1800063", "CRC24c": "0x1B2B117"}
+PORTABLE_FILTER = r"^lumsCRC(16|24[abc])_[18]u/"
+PORTABLE = " (portable)"
+
+SHORT = [8, 16, 40, 64]
+MEDIUM_TO_1MIB = [256, 1056, 4096, 65536, 1 << 20]
+LONG = [4096, 65536, 1 << 20, 64 << 20]
+
+
+def checks():
+    """The issue's ratios: (what, subject, peer, lengths, at least)."""
+    rows = []
+    for subject, peer in [("lumsCRC_8u_0x18BB7", "isal_crc16_t10dif"),
+                          ("lumsCRC_8u_0x104C11DB7", "isal_crc32_ieee"),
+                          ("lumsCRC_8u_0x1F4ACFB13_table", "isal_crc32_ieee")]:
+        rows.append((subject, peer, SHORT, 1.0))
+        rows.append((subject, peer, MEDIUM_TO_1MIB, 0.95))
+    for crc in FIXED:
+        for kind in ["8u", "1u"]:
+            rows.append((f"lums{crc}_{kind}", f"lumsCRC_8u_{FIXED_POLY[crc]}", LONG, 0.9))
+    for crc, loop in [("CRC16", "bit_loop_crc16"), ("CRC24a", "bit_loop_crc24a")]:
+        rows.append((f"lums{crc}_8u", loop, [16], 3.0))
+    return rows
+
+
+def run_bench(binary, out, extra, env=None):
+    cmd = [binary, f"--benchmark_out={out}", "--benchmark_out_format=json"] + extra
+    print("+", ("LUM_DISABLE_FEATURES=clmul " if env else "") + " ".join(cmd), file=sys.stderr)
+    subprocess.run(cmd, check=True, env=env, stdout=subprocess.DEVNULL)
+
+
+def read_run(path, suffix=""):
+    """{(subject, length or None): (bytes per second or None, ns per call)}: the
+    fastest of the repetitions. On a shared machine interference only ever slows
+    a run down, so the fastest one is the closest to what the code costs."""
+    data = json.loads(Path(path).read_text())
+    results = {}
+    for b in data["benchmarks"]:
+        if b.get("run_type") == "aggregate":
+            continue
+        subject, _, length = b["run_name"].partition("/")
+        key = (subject + suffix, int(length) if length else None)
+        ns = b["real_time"] * {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}[b["time_unit"]]
+        if key not in results or ns < results[key][1]:
+            results[key] = (b.get("bytes_per_second"), ns)
+    return data["context"], results
+
+
+def size_label(n):
+    for unit, scale in [("Mi", 1 << 20), ("Ki", 1 << 10)]:
+        if n >= scale and n % scale == 0:
+            return f"{n // scale} {unit}"
+    return str(n)
+
+
+def subject_order(subjects):
+    def key(s):
+        for rank, pattern in enumerate([r"^lumsCRC\d+[abc]?_8u$", r"^lumsCRC\d+[abc]?_1u$", r"^lumsCRC_8u",
+                                        r"portable", r"^(isal|libdeflate|zlib)", r"."]):
+            if re.search(pattern, s):
+                return (rank, s)
+    return sorted(subjects, key=key)
+
+
+def throughput_table(results):
+    lengths = sorted({n for (_, n) in results if n is not None})
+    subjects = subject_order({s for (s, n) in results if n is not None})
+    lines = ["| GB/s | " + " | ".join(size_label(n) for n in lengths) + " |",
+             "|---|" + "---:|" * len(lengths)]
+    for s in subjects:
+        cells = []
+        for n in lengths:
+            bps = results.get((s, n), (None, None))[0]
+            cells.append(f"{bps / 1e9:.2f}" if bps else "–")
+        lines.append(f"| `{s}` | " + " | ".join(cells) + " |")
+    return lines
+
+
+def ratio(results, a, b, n):
+    x, y = results.get((a, n), (None,))[0], results.get((b, n), (None,))[0]
+    return x / y if x and y else None
+
+
+def ratio_rows(results):
+    lines = ["| subject | against | lengths | worst ratio (at) | target | met |", "|---|---|---|---:|---:|---|"]
+    met_all = True
+    for subject, peer, lengths, target in checks():
+        found = [(ratio(results, subject, peer, n), n) for n in lengths]
+        found = [(r, n) for r, n in found if r is not None]
+        span = f"{size_label(lengths[0])}–{size_label(lengths[-1])}" if len(lengths) > 1 else size_label(lengths[0])
+        if not found:
+            met_all = False
+            lines.append(f"| `{subject}` | `{peer}` | {span} | not measured | ≥ {target:.2f} | – |")
+            continue
+        worst, at = min(found)
+        met = worst >= target
+        met_all &= met
+        lines.append(f"| `{subject}` | `{peer}` | {span} | {worst:.2f} ({size_label(at)}) | ≥ {target:.2f} | "
+                     f"{'yes' if met else '**no**'} |")
+    # Large buffers must not stall on memory: 64 MiB against 1 MiB, for every export.
+    for s in subject_order({s for (s, n) in results if n == 64 << 20 and s.startswith("lums")}):
+        big, mid = results.get((s, 64 << 20), (None,))[0], results.get((s, 1 << 20), (None,))[0]
+        if big and mid:
+            r = big / mid
+            met = r >= 0.9
+            met_all &= met
+            lines.append(f"| `{s}` 64 Mi | `{s}` 1 Mi | 64 Mi | {r:.2f} | ≥ 0.90 | {'yes' if met else '**no**'} |")
+    return lines, met_all
+
+
+def query_lines(results):
+    lines = []
+    query = results.get(("ownGetFeature", None))
+    if query:
+        lines.append(f"- `ownGetFeature(lumFeatureClmul)`: {query[1]:.2f} ns per call.")
+    fixed17, generic17 = results.get(("lumsCRC16_8u", 17)), results.get(("lumsCRC_8u_0x11023", 17))
+    if fixed17 and generic17:
+        lines.append(f"- 17 bytes, the first length that asks the query: `lumsCRC16_8u` {fixed17[1]:.2f} ns, "
+                     f"`lumsCRC_8u` with 0x11023 (never asks) {generic17[1]:.2f} ns.")
+    fixed16 = results.get(("lumsCRC16_8u", 16))
+    if fixed16:
+        lines.append(f"- 16 bytes, portable without asking: `lumsCRC16_8u` {fixed16[1]:.2f} ns.")
+    return lines
+
+
+def machine_line(context):
+    model = platform.processor() or "unknown processor"
+    try:
+        for line in Path("/proc/cpuinfo").read_text().splitlines():
+            if line.startswith("model name"):
+                model = line.split(":", 1)[1].strip()
+                break
+    except OSError:
+        pass
+    caches = ", ".join(f"L{c['level']} {c['type'][0]} {c['size'] // 1024} KiB" for c in context.get("caches", []))
+    return (f"{model}, {context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz nominal ({caches}); "
+            f"run {context.get('date', '')[:10]}, load average {context.get('load_avg', [0])[0]:.2f}.")
+
+
+def markdown(context, results):
+    ratios, met_all = ratio_rows(results)
+    out = [f"Machine: {machine_line(context)}", "",
+           "Throughput (the fastest of the repetitions), one core, calls independent of each other:", ""]
+    out += throughput_table(results)
+    out += ["", "Ratios of one run (throughput of the subject over that of the one it is held against):", ""]
+    out += ratios
+    out += ["", f"Every ratio met: {'yes' if met_all else 'no'}.", ""]
+    out += query_lines(results)
+    return "\n".join(out) + "\n", met_all
+
+
+BEGIN, END = "<!-- report:begin -->", "<!-- report:end -->"
+
+
+def write_markdown(path, text):
+    path = Path(path)
+    old = path.read_text() if path.exists() else ""
+    if BEGIN in old and END in old:
+        head, rest = old.split(BEGIN, 1)
+        text = head + BEGIN + "\n" + text + END + rest.split(END, 1)[1]
+    else:
+        text = BEGIN + "\n" + text + END + "\n"
+    path.write_text(text)
+
+
+PLOTTED = [  # subject, colour, style
+    ("lumsCRC16_8u", "C0", "-"), ("lumsCRC24a_8u", "C0", "--"), ("lumsCRC16_1u", "C9", "-"),
+    ("lumsCRC_8u_0x18BB7", "C3", "-"), ("lumsCRC_8u_0x104C11DB7", "C3", "--"),
+    ("lumsCRC_8u_0x1F4ACFB13_table", "C3", ":"), ("lumsCRC16_8u" + PORTABLE, "C0", ":"),
+    ("isal_crc16_t10dif", "C2", "-"), ("isal_crc32_ieee", "C2", "--"), ("libdeflate_crc32", "C1", "-"),
+    ("zlib_crc32", "C4", "-"), ("byte_table_crc32", "C7", "-"), ("bit_loop_crc16", "C7", ":"),
+]
+
+
+def plot(results, path):
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+    except ImportError:
+        print("matplotlib is not installed: no plot", file=sys.stderr)
+        return
+    fig, ax = plt.subplots(figsize=(9, 5.5))
+    for subject, colour, style in PLOTTED:
+        points = sorted((n, v[0]) for (s, n), v in results.items() if s == subject and n and v[0])
+        if points:
+            ax.plot([n for n, _ in points], [b / 1e9 for _, b in points], style, color=colour, marker=".",
+                    label=subject)
+    ax.set_xscale("log", base=2)
+    ax.set_yscale("log")
+    ax.set_xlabel("message size (bytes)")
+    ax.set_ylabel("throughput (GB/s)")
+    ax.set_title("lumee9 and peers, one core")
+    ax.grid(True, which="both", alpha=0.3)
+    ax.legend(fontsize=7, loc="lower right", ncol=2)
+    fig.tight_layout()
+    Path(path).parent.mkdir(parents=True, exist_ok=True)
+    fig.savefig(path, dpi=110)
+    print(f"wrote {path}", file=sys.stderr)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--bench", default="build/bench/lum_bench", help="the benchmark binary")
+    parser.add_argument("--from-json", metavar="DIR", help="read clmul.json and portable.json of an earlier run")
+    parser.add_argument("--out-dir", default="build/bench-results", help="where the run's JSON goes")
+    parser.add_argument("--min-time", default="0.05", help="seconds per benchmark and repetition")
+    parser.add_argument("--repetitions", type=int, default=9, help="the fastest is kept: shared machines are noisy")
+    parser.add_argument("--filter", default="", help="only the benchmarks matching this regex")
+    parser.add_argument("--markdown", help="file to write the tables into (between the report markers)")
+    parser.add_argument("--plot", help="PNG file for the plot")
+    parser.add_argument("--require-met", action="store_true", help="exit with 1 unless every ratio is met")
+    args = parser.parse_args()
+
+    source = Path(args.from_json or args.out_dir)
+    if not args.from_json:
+        source.mkdir(parents=True, exist_ok=True)
+        extra = [f"--benchmark_min_time={args.min_time}", f"--benchmark_repetitions={args.repetitions}",
+                 "--benchmark_enable_random_interleaving=true"]
+        if args.filter:
+            extra.append(f"--benchmark_filter={args.filter}")
+        run_bench(args.bench, source / "clmul.json", extra)
+        portable = [e for e in extra if not e.startswith("--benchmark_filter")]
+        portable.append(f"--benchmark_filter={args.filter or PORTABLE_FILTER}")
+        env = dict(os.environ, LUM_DISABLE_FEATURES="clmul")
+        run_bench(args.bench, source / "portable.json", portable, env)
+
+    context, results = read_run(source / "clmul.json")
+    _, portable_results = read_run(source / "portable.json", PORTABLE)
+    results.update({k: v for k, v in portable_results.items() if k[0].startswith("lums")})
+
+    text, met_all = markdown(context, results)
+    if args.markdown:
+        write_markdown(args.markdown, text)
+        print(f"wrote {args.markdown}", file=sys.stderr)
+    else:
+        sys.stdout.write(text)
+    if args.plot:
+        plot(results, args.plot)
+    return 0 if met_all or not args.require_met else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
