@@ -8,9 +8,12 @@
 
 namespace lum {
 
+// The kernels that the entry does not inline are marked so: with the link-time
+// optimiser free to pull them in, the entry would save registers on every call.
+
 // Folds with the constants of a record made for a polynomial of this width.
-[[gnu::noinline]] void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
-                          uint32_t* crcOut);
+[[gnu::noinline]] void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
+                                            const LumCRCOptPoly* optPoly, uint32_t* crcOut);
 
 // The same walk for built-in record `index` (see builtInOptPolys), its
 // constants compiled in; no record is read at run time.
@@ -24,6 +27,7 @@ void ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t
                         uint32_t* crcOut);
 
 // Bit by bit, no table: the path for a polynomial without a record.
-[[gnu::noinline]] void ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crcOut);
+[[gnu::noinline]] void ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init,
+                                        uint32_t* crcOut);
 
 }  // namespace lum

@@ -1,5 +1,5 @@
 // The folding walk of the generic CRC over a record's constants, shared by the
-// table-driven kernel and the 0x18BB7 kernel (whose record is compiled in).
+// table-driven kernel (a caller's record or a built-in one) and the 0x18BB7 kernel.
 #pragma once
 
 #include <cstddef>
@@ -88,7 +88,8 @@ inline Vec128 advance(Vec128 v, const LumCRCOptPoly& r, size_t m) { return simd:
     const Vec128 stride = advanceKeys(r, 8);
     simd::runPasses(src, 16 * (k + 8), end, [&](size_t at) {
 #pragma GCC unroll 8
-        for (size_t j = 0; j < 8; ++j) lane[j] = simd::clmulFold(lane[j], stride) ^ simd::loadBigEndian(src + at + 16 * j);
+        for (size_t j = 0; j < 8; ++j)
+            lane[j] = simd::clmulFold(lane[j], stride) ^ simd::loadBigEndian(src + at + 16 * j);
     });
     Vec128 acc = lane[7];
 #pragma GCC unroll 7
@@ -109,16 +110,9 @@ inline Vec128 withTail(Vec128 acc, const uint8_t* src, size_t len, const LumCRCO
     return rest == 0 ? acc : foldTail(acc, src, len, rest, r);
 }
 
-// 32 - width, the shift that puts a CRC of this width at the top of 32 bits:
-// a constant for a record compiled into the library (kBuiltIn, the same as r).
-template <const LumCRCOptPoly* kBuiltIn>
-constexpr uint32_t widthShift(const LumCRCOptPoly& r) {
-    if constexpr (kBuiltIn != nullptr) {
-        return 32 - acceptedCrcWidth(kBuiltIn->poly);
-    } else {
-        return 32 - acceptedCrcWidth(r.poly);
-    }
-}
+// 32 - width, the shift that puts a CRC of this width at the top of 32 bits.
+template <const LumCRCOptPoly& kRecord>
+inline constexpr uint32_t kWidthShift = 32 - acceptedCrcWidth(kRecord.poly);
 
 // From eight blocks on, out of line and reached by a jump: the short paths,
 // inlined into their callers, then keep no registers saved for it. A record
@@ -128,8 +122,9 @@ template <const LumCRCOptPoly* kBuiltIn>
 [[gnu::noinline]] void longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
                                       uint32_t shift, uint32_t* crcOut) {
     const LumCRCOptPoly& record = kBuiltIn != nullptr ? *kBuiltIn : r;
+    if constexpr (kBuiltIn != nullptr) shift = kWidthShift<*kBuiltIn>;
     const Vec128 acc = eightLaneFold(src, len & ~size_t{15}, first, record);
-    *crcOut = reduceToCrc(withTail(acc, src, len, record), record, kBuiltIn != nullptr ? widthShift<kBuiltIn>(r) : shift);
+    *crcOut = reduceToCrc(withTail(acc, src, len, record), record, shift);
 }
 
 // Stores the generic CRC of src[0..len), len >= 1, for the polynomial of the
@@ -156,7 +151,7 @@ template <const LumCRCOptPoly* kBuiltIn = nullptr>
 // shift fold into the code.
 template <const LumCRCOptPoly& kRecord>
 [[gnu::always_inline]] inline void builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t* crcOut) {
-    optPolyCrc<&kRecord>(src, len, init, kRecord, widthShift<&kRecord>(kRecord), crcOut);
+    optPolyCrc<&kRecord>(src, len, init, kRecord, kWidthShift<kRecord>, crcOut);
 }
 
 }  // namespace lum
