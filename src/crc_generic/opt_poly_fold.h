@@ -110,26 +110,32 @@ inline Vec128 withTail(Vec128 acc, const uint8_t* src, size_t len, const LumCRCO
     return rest == 0 ? acc : foldTail(acc, src, len, rest, r);
 }
 
-// 32 - width, the shift that puts a CRC of this width at the top of 32 bits.
+// Where the long walk takes its record and its shift 32 - width from: what
+// it is passed, or a record compiled into the library, whose constants then
+// fold into the code of a copy of its own.
+struct PassedRecord {
+    static const LumCRCOptPoly& record(const LumCRCOptPoly& passed) { return passed; }
+    static uint32_t shift(uint32_t passed) { return passed; }
+};
 template <const LumCRCOptPoly& kRecord>
-inline constexpr uint32_t kWidthShift = 32 - acceptedCrcWidth(kRecord.poly);
+struct CompiledRecord {
+    static const LumCRCOptPoly& record(const LumCRCOptPoly&) { return kRecord; }
+    static constexpr uint32_t shift(uint32_t = 0) { return 32 - acceptedCrcWidth(kRecord.poly); }
+};
 
 // From eight blocks on, out of line and reached by a jump: the short paths,
-// inlined into their callers, then keep no registers saved for it. A record
-// compiled into the library comes as kBuiltIn too, so that its constants fold
-// into the code of its own copy.
-template <const LumCRCOptPoly* kBuiltIn>
+// inlined into their callers, then keep no registers saved for it.
+template <typename Source>
 [[gnu::noinline]] void longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
                                       uint32_t shift, uint32_t* crcOut) {
-    const LumCRCOptPoly& record = kBuiltIn != nullptr ? *kBuiltIn : r;
-    if constexpr (kBuiltIn != nullptr) shift = kWidthShift<*kBuiltIn>;
+    const LumCRCOptPoly& record = Source::record(r);
     const Vec128 acc = eightLaneFold(src, len & ~size_t{15}, first, record);
-    *crcOut = reduceToCrc(withTail(acc, src, len, record), record, shift);
+    *crcOut = reduceToCrc(withTail(acc, src, len, record), record, Source::shift(shift));
 }
 
 // Stores the generic CRC of src[0..len), len >= 1, for the polynomial of the
 // record; shift is 32 - width.
-template <const LumCRCOptPoly* kBuiltIn = nullptr>
+template <typename Source = PassedRecord>
 [[gnu::always_inline]] inline void optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
                                               uint32_t shift, uint32_t* crcOut) {
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
@@ -140,7 +146,7 @@ template <const LumCRCOptPoly* kBuiltIn = nullptr>
         return;
     }
     Vec128 acc = simd::loadBigEndian(src) ^ initTop;
-    if (len >= 128) return longOptPolyCrc<kBuiltIn>(src, len, acc, r, shift, crcOut);
+    if (len >= 128) return longOptPolyCrc<Source>(src, len, acc, r, shift, crcOut);
     // Below eight blocks one accumulator, block by block, costs fewer instructions.
     const Vec128 oneBlock = advanceKeys(r, 1);
     for (size_t p = 16; p + 16 <= len; p += 16) acc = simd::clmulFold(acc, oneBlock) ^ simd::loadBigEndian(src + p);
@@ -151,7 +157,8 @@ template <const LumCRCOptPoly* kBuiltIn = nullptr>
 // shift fold into the code.
 template <const LumCRCOptPoly& kRecord>
 [[gnu::always_inline]] inline void builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t* crcOut) {
-    optPolyCrc<&kRecord>(src, len, init, kRecord, kWidthShift<kRecord>, crcOut);
+    using Source = CompiledRecord<kRecord>;
+    optPolyCrc<Source>(src, len, init, kRecord, Source::shift(), crcOut);
 }
 
 }  // namespace lum
