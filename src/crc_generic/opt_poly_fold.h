@@ -117,10 +117,11 @@ struct PassedRecord {
     static const LumCRCOptPoly& record(const LumCRCOptPoly& passed) { return passed; }
     static uint32_t shift(uint32_t passed) { return passed; }
 };
-template <const LumCRCOptPoly& kRecord>
+// The compiled record comes as a type whose `record` names it.
+template <typename Compiled>
 struct CompiledRecord {
-    static const LumCRCOptPoly& record(const LumCRCOptPoly&) { return kRecord; }
-    static constexpr uint32_t shift(uint32_t = 0) { return 32 - acceptedCrcWidth(kRecord.poly); }
+    static const LumCRCOptPoly& record(const LumCRCOptPoly&) { return Compiled::record; }
+    static constexpr uint32_t shift(uint32_t = 0) { return 32 - acceptedCrcWidth(Compiled::record.poly); }
 };
 
 // From eight blocks on, out of line and reached by a jump: the short paths,
@@ -155,10 +156,10 @@ template <typename Source = PassedRecord>
 
 // The walk over a record compiled into the library: its constants and its
 // shift fold into the code.
-template <const LumCRCOptPoly& kRecord>
+template <typename Compiled>
 [[gnu::always_inline]] inline void builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t* crcOut) {
-    using Source = CompiledRecord<kRecord>;
-    optPolyCrc<Source>(src, len, init, kRecord, Source::shift(), crcOut);
+    using Source = CompiledRecord<Compiled>;
+    optPolyCrc<Source>(src, len, init, Compiled::record, Source::shift(), crcOut);
 }
 
 }  // namespace lum

@@ -8,8 +8,13 @@ namespace lum {
 namespace {
 
 template <int kIndex>
+struct BuiltInRecord {
+    static constexpr const LumCRCOptPoly& record = builtInOptPolys[kIndex];
+};
+
+template <int kIndex>
 void builtInCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crcOut) {
-    builtInOptPolyCrc<builtInOptPolys[kIndex]>(src, static_cast<size_t>(len), init, crcOut);
+    builtInOptPolyCrc<BuiltInRecord<kIndex>>(src, static_cast<size_t>(len), init, crcOut);
 }
 
 }  // namespace

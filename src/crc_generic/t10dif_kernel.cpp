@@ -9,6 +9,9 @@ namespace lum {
 namespace {
 
 constexpr LumCRCOptPoly kT10Dif = makeOptPoly(kT10DifPoly);
+struct T10DifRecord {
+    static constexpr const LumCRCOptPoly& record = kT10Dif;
+};
 
 // The published operands K(k) = (x^k mod P) * x^48 that move a block on by m
 // blocks: K(128m - 48) for the low half and K(128m + 16) for the high half.
@@ -31,7 +34,7 @@ static_assert(kT10Dif.mu == 0x1F65A57F8 && gf2::alignedPoly(kT10DifPoly) == 0x18
 
 void ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t /*width*/,
                         const LumCRCOptPoly* /*optPoly*/, uint32_t* crcOut) {
-    builtInOptPolyCrc<kT10Dif>(src, static_cast<size_t>(len), init, crcOut);
+    builtInOptPolyCrc<T10DifRecord>(src, static_cast<size_t>(len), init, crcOut);
 }
 
 }  // namespace lum
