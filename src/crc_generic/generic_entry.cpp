@@ -13,12 +13,10 @@ LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, con
     if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
     // Built-in polynomials never look at the caller's record.
     if (poly == kT10DifPoly) {
-        ownCRC18BB7Fold_8u(src, init, len, acceptedCrcWidth(poly), nullptr, crcOut);
-        return lumStatusOk;
+        return ownCRC18BB7Fold_8u(src, init, len, acceptedCrcWidth(poly), nullptr, crcOut);
     }
     if (const int builtIn = builtInIndexOf(poly); builtIn != kNotBuiltIn) {
-        ownCRCBuiltInFold_8u(src, init, len, builtIn, crcOut);
-        return lumStatusOk;
+        return ownCRCBuiltInFold_8u(src, init, len, builtIn, crcOut);
     }
     const uint32_t width = acceptedCrcWidth(poly);
     if (width == 0) return lumStatusBadCrcWidth;
@@ -28,8 +26,7 @@ LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, con
     }
     // Only the polynomial is checked; the caller's constants are trusted.
     if (optPoly->poly != poly) return lumStatusTableMismatch;
-    ownCRCOptPolyFold_8u(src, init, len, width, optPoly, crcOut);
-    return lumStatusOk;
+    return ownCRCOptPolyFold_8u(src, init, len, width, optPoly, crcOut);
 }
 
 }  // extern "C"

@@ -1,5 +1,7 @@
 // The generic CRC's three kernels. Internal: only lumsCRC_8u calls them, after
-// its checks, so they cannot fail. Each stores the CRC in the low `width` bits.
+// its checks, so they cannot fail. Each stores the CRC in the low `width` bits;
+// the folding kernels return lumStatusOk, so that the entry can hand over to
+// them with a jump.
 #pragma once
 
 #include <cstdint>
@@ -12,18 +14,18 @@ namespace lum {
 // optimiser free to pull them in, the entry would save registers on every call.
 
 // Folds with the constants of a record made for a polynomial of this width.
-[[gnu::noinline]] void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
+[[gnu::noinline]] LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
                                             const LumCRCOptPoly* optPoly, uint32_t* crcOut);
 
 // The same walk for built-in record `index` (see builtInOptPolys), its
 // constants compiled in; no record is read at run time.
-void ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut);
+LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut);
 
 // The T10 DIF polynomial, the one built-in served by a kernel of its own.
 inline constexpr uint64_t kT10DifPoly = 0x18BB7;
 
 // Folds with the constants of 0x18BB7 compiled in; optPoly is not read.
-void ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
+LumStatus ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
                         uint32_t* crcOut);
 
 // Bit by bit, no table: the path for a polynomial without a record.

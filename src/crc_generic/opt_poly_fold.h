@@ -127,24 +127,25 @@ struct CompiledRecord {
 // From eight blocks on, out of line and reached by a jump: the short paths,
 // inlined into their callers, then keep no registers saved for it.
 template <typename Source>
-[[gnu::noinline]] void longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
+[[gnu::noinline]] LumStatus longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
                                       uint32_t shift, uint32_t* crcOut) {
     const LumCRCOptPoly& record = Source::record(r);
     const Vec128 acc = eightLaneFold(src, len & ~size_t{15}, first, record);
     *crcOut = reduceToCrc(withTail(acc, src, len, record), record, Source::shift(shift));
+    return lumStatusOk;
 }
 
 // Stores the generic CRC of src[0..len), len >= 1, for the polynomial of the
 // record; shift is 32 - width.
 template <typename Source = PassedRecord>
-[[gnu::always_inline]] inline void optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
+[[gnu::always_inline]] inline LumStatus optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
                                               uint32_t shift, uint32_t* crcOut) {
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
     // out), placed over the first 32 message bits.
     const Vec128 initTop = _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(init << shift)), 12);
     if (len < 16) {
         *crcOut = shortCrc(src, len, initTop, r, shift);
-        return;
+        return lumStatusOk;
     }
     Vec128 acc = simd::loadBigEndian(src) ^ initTop;
     if (len >= 128) return longOptPolyCrc<Source>(src, len, acc, r, shift, crcOut);
@@ -152,14 +153,15 @@ template <typename Source = PassedRecord>
     const Vec128 oneBlock = advanceKeys(r, 1);
     for (size_t p = 16; p + 16 <= len; p += 16) acc = simd::clmulFold(acc, oneBlock) ^ simd::loadBigEndian(src + p);
     *crcOut = reduceToCrc(withTail(acc, src, len, r), r, shift);
+    return lumStatusOk;
 }
 
 // The walk over a record compiled into the library: its constants and its
 // shift fold into the code.
 template <typename Compiled>
-[[gnu::always_inline]] inline void builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t* crcOut) {
+[[gnu::always_inline]] inline LumStatus builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t* crcOut) {
     using Source = CompiledRecord<Compiled>;
-    optPolyCrc<Source>(src, len, init, Compiled::record, Source::shift(), crcOut);
+    return optPolyCrc<Source>(src, len, init, Compiled::record, Source::shift(), crcOut);
 }
 
 }  // namespace lum

@@ -13,18 +13,18 @@ struct BuiltInRecord {
 };
 
 template <int kIndex>
-void builtInCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crcOut) {
-    builtInOptPolyCrc<BuiltInRecord<kIndex>>(src, static_cast<size_t>(len), init, crcOut);
+LumStatus builtInCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crcOut) {
+    return builtInOptPolyCrc<BuiltInRecord<kIndex>>(src, static_cast<size_t>(len), init, crcOut);
 }
 
 }  // namespace
 
-void ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
+LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
                           uint32_t* crcOut) {
-    optPolyCrc(src, static_cast<size_t>(len), init, *optPoly, 32 - width, crcOut);
+    return optPolyCrc(src, static_cast<size_t>(len), init, *optPoly, 32 - width, crcOut);
 }
 
-void ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut) {
+LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut) {
     static_assert(std::size(builtInOptPolys) == 6, "one case per built-in record");
     switch (index) {
         case 0: return builtInCrc<0>(src, len, init, crcOut);
