@@ -52,13 +52,19 @@ inline uint32_t reduceToCrc(Vec128 v, const LumCRCOptPoly& r, uint32_t shift) {
     return crcOfWord(_mm_srli_si128(y, 4), r, shift);
 }
 
-// Below 16 bytes the message is staged at the top of a block, I' * x^96 beside
-// it, and the pair moved down by a byte shuffle: to M + I' * x^(8 len - 32) from
-// 4 bytes on, and for 1 to 3 bytes straight to the word M * x^32 + I' * x^(8 len).
-inline uint32_t shortCrc(const uint8_t* src, size_t len, Vec128 initTop, const LumCRCOptPoly& r, uint32_t shift) {
-    const Vec128 staged = simd::loadShortBigEndian(src, len) ^ initTop;
-    if (len >= 4) return reduceToCrc(simd::topBytesDown(staged, simd::topDownControl(len)), r, shift);
-    return crcOfWord(simd::topBytesDown(staged, simd::topDownControl(len + 4)), r, shift);
+// Below 16 bytes the message M is read as one number and I' (the aligned init)
+// set beside it as the reduction wants it: from 4 bytes on M + I' * x^(8 len - 32),
+// and for 1 to 3 bytes straight the word M * x^32 + I' * x^(8 len).
+[[gnu::always_inline]] inline uint32_t shortCrc(const uint8_t* src, size_t len, uint32_t initAligned,
+                                                 const LumCRCOptPoly& r, uint32_t shift) {
+    const Vec128 message = simd::loadShortNumber(src, len);
+    if (len >= 4) {
+        const Vec128 init = simd::shiftLeftBytes(_mm_cvtsi32_si128(static_cast<int>(initAligned)),
+                                                 simd::shiftLeftControl(len - 4));
+        return reduceToCrc(message ^ init, r, shift);
+    }
+    const uint64_t word = (simd::lowWord(message) << 32) ^ (uint64_t{initAligned} << (8 * len));
+    return crcOfWord(simd::makeVec(0, word), r, shift);
 }
 
 // V moved on by m blocks of 16 bytes (1 to 8).
@@ -141,13 +147,13 @@ template <typename Source = PassedRecord>
 [[gnu::always_inline]] inline LumStatus optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
                                               uint32_t shift, uint32_t* crcOut) {
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
-    // out), placed over the first 32 message bits.
-    const Vec128 initTop = _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(init << shift)), 12);
+    // out), to go over the first 32 message bits.
+    const uint32_t initAligned = init << shift;
     if (len < 16) {
-        *crcOut = shortCrc(src, len, initTop, r, shift);
+        *crcOut = shortCrc(src, len, initAligned, r, shift);
         return lumStatusOk;
     }
-    Vec128 acc = simd::loadBigEndian(src) ^ initTop;
+    Vec128 acc = simd::loadBigEndian(src) ^ _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(initAligned)), 12);
     if (len >= 128) return longOptPolyCrc<Source>(src, len, acc, r, shift, crcOut);
     // Below eight blocks one accumulator, block by block, costs fewer instructions.
     const Vec128 oneBlock = advanceKeys(r, 1);

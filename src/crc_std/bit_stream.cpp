@@ -1,6 +1,5 @@
 // The four fixed CRCs over bit runs: one template, four parameter rows.
 #include <climits>
-#include <cstring>
 
 #include "crc_std/fold_walk.h"
 #include "crc_std/portable_crc.h"
@@ -43,26 +42,10 @@ uint32_t portableCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
     return step(crcBitwise(src + 1, n - 2, crc.width, crc.poly, head), src[n - 1] & masks.last);
 }
 
-// kBytes (1 to 8) bytes from p as a big-endian number, in one read.
-template <size_t kBytes>
-uint64_t readBigEndian(const uint8_t* p) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, kBytes);
-    return __builtin_bswap64(word) >> (64 - 8 * kBytes);
-}
-
-// n (1 to 16) message bytes as one number, src[0] most significant, read in at
-// most four pieces that cover exactly src[0..n): all sixteen at once, else 2, 1,
-// 4 and 8 bytes in address order, each when its bit of n is set. A piece
-// starts where the smaller pieces before it end.
+// n (1 to 16) message bytes as one number, src[0] most significant, read so
+// that exactly src[0..n) is read: all sixteen at once, else in pieces.
 Vec128 gatherShort(const uint8_t* src, size_t n) {
-    if (n == 16) return simd::loadBigEndian(src);
-    uint64_t head = 0;  // the pieces ahead of the 8-byte one: at most 7 bytes
-    if (n & 2) head = readBigEndian<2>(src);
-    if (n & 1) head = (head << 8) | readBigEndian<1>(src + (n & 2));
-    if (n & 4) head = (head << 32) | readBigEndian<4>(src + (n & 3));
-    if ((n & 8) == 0) return simd::makeVec(0, head);
-    return simd::makeVec(head, readBigEndian<8>(src + (n & 7)));
+    return n == 16 ? simd::loadBigEndian(src) : simd::loadShortNumber(src, n);
 }
 
 // AND-mask for an n-byte number: `first` on its top byte n - 1, `last` on byte 0.

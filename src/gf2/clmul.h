@@ -40,28 +40,27 @@ inline Vec128 byteReverse(Vec128 v) {
 inline Vec128 loadUnaligned(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline Vec128 loadBigEndian(const uint8_t* p) { return byteReverse(loadUnaligned(p)); }
 
-// The len (< 16) bytes at p as the top bytes of a big-endian block, zeros below.
-// Read in pieces of 8, 4, 2 and 1 bytes, one for each bit set in len, straight
-// into registers: nothing past p[len - 1] is read, and no narrow stores are
-// reloaded as one wide value, which would stall the load.
-inline Vec128 loadShortBigEndian(const uint8_t* p, size_t len) {
-    const auto bigEndian = [p](size_t at, auto word) {
-        std::memcpy(&word, p + at, sizeof(word));
-        if constexpr (sizeof(word) == 8) return __builtin_bswap64(word);
-        if constexpr (sizeof(word) == 4) return static_cast<uint64_t>(__builtin_bswap32(word));
-        if constexpr (sizeof(word) == 2) return static_cast<uint64_t>(__builtin_bswap16(word));
-        return static_cast<uint64_t>(word);
-    };
-    // The bytes after the 8-byte piece, up to seven, as one number.
-    size_t at = len & 8;
-    uint64_t rest = 0;
-    if (len & 4) rest = bigEndian(at, uint32_t{}), at += 4;
-    if (len & 2) rest = (rest << 16) | bigEndian(at, uint16_t{}), at += 2;
-    if (len & 1) rest = (rest << 8) | bigEndian(at, uint8_t{});
-    const size_t restBytes = len & 7;
-    const uint64_t restOnTop = restBytes == 0 ? 0 : rest << (64 - 8 * restBytes);
-    if ((len & 8) == 0) return makeVec(restOnTop, 0);
-    return makeVec(bigEndian(0, uint64_t{}), restOnTop);
+// kBytes (1 to 8) bytes from p as a big-endian number, in one read.
+template <size_t kBytes>
+uint64_t readBigEndian(const uint8_t* p) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, kBytes);
+    return __builtin_bswap64(word) >> (64 - 8 * kBytes);
+}
+
+// The len (< 16) bytes at p as one number, p[0] most significant, in the low
+// bytes of a block. Read in at most four pieces that cover exactly p[0..len):
+// 2, 1, 4 and 8 bytes in address order, each when its bit of len is set, a
+// piece starting where the smaller ones before it end. The pieces go straight
+// into registers: no narrow stores are reloaded as one wide value, which
+// would stall the load.
+inline Vec128 loadShortNumber(const uint8_t* p, size_t len) {
+    uint64_t head = 0;  // the pieces ahead of the 8-byte one: at most 7 bytes
+    if (len & 2) head = readBigEndian<2>(p);
+    if (len & 1) head = (head << 8) | readBigEndian<1>(p + (len & 2));
+    if (len & 4) head = (head << 32) | readBigEndian<4>(p + (len & 3));
+    if ((len & 8) == 0) return makeVec(0, head);
+    return makeVec(head, readBigEndian<8>(p + (len & 7)));
 }
 
 // Shuffle controls for byte shifts by a run-time count r (0..16): the 16-byte
