@@ -52,19 +52,15 @@ inline uint32_t reduceToCrc(Vec128 v, const LumCRCOptPoly& r, uint32_t shift) {
     return crcOfWord(_mm_srli_si128(y, 4), r, shift);
 }
 
-// Below 16 bytes the message M is read as one number and I' (the aligned init)
-// set beside it as the reduction wants it: from 4 bytes on M + I' * x^(8 len - 32),
-// and for 1 to 3 bytes straight the word M * x^32 + I' * x^(8 len).
-[[gnu::always_inline]] inline uint32_t shortCrc(const uint8_t* src, size_t len, uint32_t initAligned,
+// Below 16 bytes the message M is read as one number and I' moved down beside
+// it by a byte shuffle: from 4 bytes on to M + I' * x^(8 len - 32), and for 1 to
+// 3 bytes straight to the word M * x^32 + I' * x^(8 len).
+[[gnu::always_inline]] inline uint32_t shortCrc(const uint8_t* src, size_t len, Vec128 initTop,
                                                  const LumCRCOptPoly& r, uint32_t shift) {
     const Vec128 message = simd::loadShortNumber(src, len);
-    if (len >= 4) {
-        const Vec128 init = simd::shiftLeftBytes(_mm_cvtsi32_si128(static_cast<int>(initAligned)),
-                                                 simd::shiftLeftControl(len - 4));
-        return reduceToCrc(message ^ init, r, shift);
-    }
-    const uint64_t word = (simd::lowWord(message) << 32) ^ (uint64_t{initAligned} << (8 * len));
-    return crcOfWord(simd::makeVec(0, word), r, shift);
+    if (len >= 4) return reduceToCrc(message ^ simd::topBytesDown(initTop, simd::topDownControl(len)), r, shift);
+    const Vec128 word = _mm_slli_epi64(message, 32) ^ simd::topBytesDown(initTop, simd::topDownControl(len + 4));
+    return crcOfWord(word, r, shift);
 }
 
 // V moved on by m blocks of 16 bytes (1 to 8).
@@ -147,13 +143,13 @@ template <typename Source = PassedRecord>
 [[gnu::always_inline]] inline LumStatus optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
                                               uint32_t shift, uint32_t* crcOut) {
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
-    // out), to go over the first 32 message bits.
-    const uint32_t initAligned = init << shift;
+    // out), placed over the first 32 message bits.
+    const Vec128 initTop = _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(init << shift)), 12);
     if (len < 16) {
-        *crcOut = shortCrc(src, len, initAligned, r, shift);
+        *crcOut = shortCrc(src, len, initTop, r, shift);
         return lumStatusOk;
     }
-    Vec128 acc = simd::loadBigEndian(src) ^ _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(initAligned)), 12);
+    Vec128 acc = simd::loadBigEndian(src) ^ initTop;
     if (len >= 128) return longOptPolyCrc<Source>(src, len, acc, r, shift, crcOut);
     // Below eight blocks one accumulator, block by block, costs fewer instructions.
     const Vec128 oneBlock = advanceKeys(r, 1);
