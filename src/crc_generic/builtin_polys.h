@@ -22,6 +22,7 @@ inline constexpr LumCRCOptPoly builtInOptPolys[6] = {
 };
 
 inline constexpr int kNotBuiltIn = -1;
+inline constexpr int kCrc32Index = 5;
 
 // The index of poly's record in builtInOptPolys, or kNotBuiltIn. A switch, not
 // a scan: the compiler turns it into a few compares, and this lookup is on

@@ -15,6 +15,7 @@ LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, con
     if (poly == kT10DifPoly) {
         return ownCRC18BB7Fold_8u(src, init, len, acceptedCrcWidth(poly), nullptr, crcOut);
     }
+    if (poly == builtInOptPolys[kCrc32Index].poly) return ownCRCBuiltInFold_8u(src, init, len, kCrc32Index, crcOut);
     if (const int builtIn = builtInIndexOf(poly); builtIn != kNotBuiltIn) {
         return ownCRCBuiltInFold_8u(src, init, len, builtIn, crcOut);
     }

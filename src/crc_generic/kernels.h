@@ -13,9 +13,10 @@ namespace lum {
 // The kernels that the entry does not inline are marked so: with the link-time
 // optimiser free to pull them in, the entry would save registers on every call.
 
-// Folds with the constants of a record made for a polynomial of this width.
-[[gnu::noinline]] LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
-                                            const LumCRCOptPoly* optPoly, uint32_t* crcOut);
+// Folds with the constants of a record made for a polynomial of this width;
+// only a jump to the copy of the walk for that width.
+LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
+                               const LumCRCOptPoly* optPoly, uint32_t* crcOut);
 
 // The same walk for built-in record `index` (see builtInOptPolys), its
 // constants compiled in; no record is read at run time.

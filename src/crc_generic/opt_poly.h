@@ -13,7 +13,7 @@ namespace lum {
 
 // powMod[i] = x^(optPolyExponents[i]) mod P'. Besides x^64 and x^96 for the
 // final reduction, the pairs (x^(128m - 32), x^(128m + 32)) move a 128-bit block
-// on by m blocks: m = 1 to 8 for the kernel, m = 16 (2048 bits) for callers.
+// on by m blocks: m = 1 to 8 for the kernels, m = 16 (2048 bits) for callers.
 inline constexpr uint32_t optPolyExponents[19] = {64,  96,  160, 224, 288, 352, 416,  480,  544, 608,
                                                   672, 736, 800, 864, 928, 992, 1056, 2016, 2080};
 

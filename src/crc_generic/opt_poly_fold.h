@@ -66,20 +66,24 @@ inline uint32_t reduceToCrc(Vec128 v, const LumCRCOptPoly& r, uint32_t shift) {
 // V moved on by m blocks of 16 bytes (1 to 8).
 inline Vec128 advance(Vec128 v, const LumCRCOptPoly& r, size_t m) { return simd::clmulFold(v, advanceKeys(r, m)); }
 
+// Lanes of the long walk. Four chains of two products each keep the
+// multiplier busy through a product's latency; more lanes would only add keys
+// and set-up to every call.
+inline constexpr size_t kLanes = 4;
+inline constexpr size_t kLanePass = 16 * kLanes;
+
 // The whole blocks of src[0..end), end a multiple of 16 and at least 128,
-// `first` being block 0 with I' over it. Eight accumulators: after the first
-// k = (end / 16) mod 8 blocks, which go into lane 0 up front, lane j takes the
-// blocks k + j, k + j + 8, ..., so that the products of one pass never wait
-// on each other. The last block lands in lane 7; each other lane moves on to
-// its place.
-[[gnu::always_inline]] inline Vec128 eightLaneFold(const uint8_t* src, size_t end, Vec128 first,
-                                                   const LumCRCOptPoly& r) {
+// `first` being block 0 with I' over it. After the first k = (end / 16) mod
+// kLanes blocks, which go into lane 0 up front, lane j takes the blocks
+// k + j, k + j + kLanes, ..., so that the products of one pass never wait on
+// each other. The last block lands in the last lane; each other lane moves on
+// to its place.
+[[gnu::always_inline]] inline Vec128 laneFold(const uint8_t* src, size_t end, Vec128 first, const LumCRCOptPoly& r) {
     const auto block = [src](size_t i) { return simd::loadBigEndian(src + 16 * i); };
-    const size_t count = end / 16;
-    const size_t k = count % 8;
-    Vec128 lane[8];
-#pragma GCC unroll 7
-    for (size_t j = 1; j < 8; ++j) lane[j] = block(k + j);
+    const size_t k = end / 16 % kLanes;
+    Vec128 lane[kLanes];
+#pragma GCC unroll 4
+    for (size_t j = 1; j < kLanes; ++j) lane[j] = block(k + j);
     if (k == 0) {
         lane[0] = first;
     } else {
@@ -87,15 +91,15 @@ inline Vec128 advance(Vec128 v, const LumCRCOptPoly& r, size_t m) { return simd:
         lane[0] = block(k) ^ advance(first, r, k);
         for (size_t i = 1; i < k; ++i) lane[0] ^= advance(block(i), r, k - i);
     }
-    const Vec128 stride = advanceKeys(r, 8);
-    simd::runPasses(src, 16 * (k + 8), end, [&](size_t at) {
-#pragma GCC unroll 8
-        for (size_t j = 0; j < 8; ++j)
+    const Vec128 stride = advanceKeys(r, kLanes);
+    simd::runPasses<kLanePass>(src, 16 * k + kLanePass, end, [&](size_t at) {
+#pragma GCC unroll 4
+        for (size_t j = 0; j < kLanes; ++j)
             lane[j] = simd::clmulFold(lane[j], stride) ^ simd::loadBigEndian(src + at + 16 * j);
     });
-    Vec128 acc = lane[7];
-#pragma GCC unroll 7
-    for (size_t j = 0; j < 7; ++j) acc ^= advance(lane[j], r, 7 - j);
+    Vec128 acc = lane[kLanes - 1];
+#pragma GCC unroll 4
+    for (size_t j = 0; j + 1 < kLanes; ++j) acc ^= advance(lane[j], r, kLanes - 1 - j);
     return acc;
 }
 
@@ -132,7 +136,7 @@ template <typename Source>
 [[gnu::noinline]] LumStatus longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
                                       uint32_t shift, uint32_t* crcOut) {
     const LumCRCOptPoly& record = Source::record(r);
-    const Vec128 acc = eightLaneFold(src, len & ~size_t{15}, first, record);
+    const Vec128 acc = laneFold(src, len & ~size_t{15}, first, record);
     *crcOut = reduceToCrc(withTail(acc, src, len, record), record, Source::shift(shift));
     return lumStatusOk;
 }
@@ -151,8 +155,10 @@ template <typename Source = PassedRecord>
     }
     Vec128 acc = simd::loadBigEndian(src) ^ initTop;
     if (len >= 128) return longOptPolyCrc<Source>(src, len, acc, r, shift, crcOut);
-    // Below eight blocks one accumulator, block by block, costs fewer instructions.
+    // Below eight blocks one accumulator, block by block, costs fewer
+    // instructions; unrolled, the blocks are taken without a loop's branch.
     const Vec128 oneBlock = advanceKeys(r, 1);
+#pragma GCC unroll 7
     for (size_t p = 16; p + 16 <= len; p += 16) acc = simd::clmulFold(acc, oneBlock) ^ simd::loadBigEndian(src + p);
     *crcOut = reduceToCrc(withTail(acc, src, len, r), r, shift);
     return lumStatusOk;

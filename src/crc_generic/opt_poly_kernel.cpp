@@ -12,6 +12,14 @@ struct BuiltInRecord {
     static constexpr const LumCRCOptPoly& record = builtInOptPolys[kIndex];
 };
 
+// A copy of the walk for each width: the shift 32 - width is then an
+// immediate, and I' does not wait on the width's computation.
+template <uint32_t kWidth>
+[[gnu::noinline]] LumStatus callerRecordCrc(const uint8_t* src, int32_t len, uint32_t init, const LumCRCOptPoly& record,
+                                            uint32_t* crcOut) {
+    return optPolyCrc(src, static_cast<size_t>(len), init, record, 32 - kWidth, crcOut);
+}
+
 template <int kIndex>
 LumStatus builtInCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crcOut) {
     return builtInOptPolyCrc<BuiltInRecord<kIndex>>(src, static_cast<size_t>(len), init, crcOut);
@@ -21,7 +29,12 @@ LumStatus builtInCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* c
 
 LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
                           uint32_t* crcOut) {
-    return optPolyCrc(src, static_cast<size_t>(len), init, *optPoly, 32 - width, crcOut);
+    switch (width) {
+        case 8: return callerRecordCrc<8>(src, len, init, *optPoly, crcOut);
+        case 16: return callerRecordCrc<16>(src, len, init, *optPoly, crcOut);
+        case 24: return callerRecordCrc<24>(src, len, init, *optPoly, crcOut);
+        default: return callerRecordCrc<32>(src, len, init, *optPoly, crcOut);
+    }
 }
 
 LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut) {

@@ -18,7 +18,7 @@ struct T10DifRecord {
 constexpr bool advanceOperandsAre(size_t m, uint64_t lowRemainder, uint64_t highRemainder) {
     return advanceLowOperand(kT10Dif, m) == lowRemainder << 48 && advanceHighOperand(kT10Dif, m) == highRemainder << 48;
 }
-static_assert(advanceOperandsAre(8, 0x9D9D, 0x7CF5));  // x^976, x^1040: one stride of eight lanes
+static_assert(advanceOperandsAre(8, 0x9D9D, 0x7CF5));  // x^976, x^1040: eight blocks
 static_assert(advanceOperandsAre(7, 0xCEAE, 0xBFD6));  // x^848, x^912
 static_assert(advanceOperandsAre(6, 0x1E16, 0x713C));  // x^720, x^784
 static_assert(advanceOperandsAre(5, 0xF7F9, 0x80A6));  // x^592, x^656

@@ -113,21 +113,24 @@ inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
 inline constexpr size_t kPrefetchDistance = 2048;
 inline constexpr size_t kPassBytes = 128;
 
-// Calls pass(p) for p = start, start + 128, ... while p + 128 <= end, and
-// returns where it stopped. Passes with kPrefetchDistance bytes of message
-// still ahead first fetch the 128 bytes read that far on; which passes do is
+// Calls pass(p) for p = start, start + kBytes, ... while p + kBytes <= end,
+// and returns where it stopped. Passes with kPrefetchDistance bytes of message
+// still ahead first fetch the lines read that far on; which passes do is
 // settled once, before the loops, not in every pass.
-template <typename Pass>
+template <size_t kBytes = kPassBytes, typename Pass>
 [[gnu::always_inline]] inline size_t runPasses(const uint8_t* src, size_t start, size_t end, Pass pass) {
+    static_assert(kBytes % 64 == 0, "a pass reads whole cache lines");
     size_t p = start;
-    if (end >= kPrefetchDistance + kPassBytes) {
-        for (const size_t lastFetching = end - kPrefetchDistance - kPassBytes; p <= lastFetching; p += kPassBytes) {
-            _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance), _MM_HINT_NTA);
-            _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance + 64), _MM_HINT_NTA);
+    if (end >= kPrefetchDistance + kBytes) {
+        for (const size_t lastFetching = end - kPrefetchDistance - kBytes; p <= lastFetching; p += kBytes) {
+#pragma GCC unroll 4
+            for (size_t line = 0; line < kBytes; line += 64) {
+                _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance + line), _MM_HINT_NTA);
+            }
             pass(p);
         }
     }
-    for (; p + kPassBytes <= end; p += kPassBytes) pass(p);
+    for (; p + kBytes <= end; p += kBytes) pass(p);
     return p;
 }
 
