@@ -23,25 +23,31 @@ inline constexpr LumCRCOptPoly builtInOptPolys[6] = {
 
 inline constexpr int kNotBuiltIn = -1;
 inline constexpr int kCrc32Index = 5;
+inline constexpr uint64_t kCrc32Poly = builtInOptPolys[kCrc32Index].poly;
+static_assert(kCrc32Poly == 0x104C11DB7);
 
-// The index of poly's record in builtInOptPolys, or kNotBuiltIn. A switch, not
-// a scan: the compiler turns it into a few compares, and this lookup is on
-// every call's road.
+// The index of poly's record in builtInOptPolys, or kNotBuiltIn, among the
+// records from index kFrom on of width kWidth (any width if 0). Expanded at
+// compile time into a compare for each built-in of that width only: this
+// lookup is on every call's road.
+template <uint32_t kWidth = 0, size_t kFrom = 0>
 constexpr int builtInIndexOf(uint64_t poly) {
-    switch (poly) {
-        case 0x11023: return 0;
-        case 0x11021: return 1;
-        case 0x1864CFB: return 2;
-        case 0x1800063: return 3;
-        case 0x1B2B117: return 4;
-        case 0x104C11DB7: return 5;
-        default: return kNotBuiltIn;
+    if constexpr (kFrom == std::size(builtInOptPolys)) {
+        return kNotBuiltIn;
+    } else {
+        constexpr uint64_t builtIn = builtInOptPolys[kFrom].poly;
+        if constexpr (kWidth == 0 || acceptedCrcWidth(builtIn) == kWidth) {
+            if (poly == builtIn) return static_cast<int>(kFrom);
+        }
+        return builtInIndexOf<kWidth, kFrom + 1>(poly);
     }
 }
 
 constexpr bool everyBuiltInIsFound() {
     for (size_t i = 0; i < std::size(builtInOptPolys); ++i) {
-        if (builtInIndexOf(builtInOptPolys[i].poly) != static_cast<int>(i)) return false;
+        const uint64_t poly = builtInOptPolys[i].poly;
+        if (builtInIndexOf(poly) != static_cast<int>(i)) return false;
+        if (builtInIndexOf<16>(poly) != (acceptedCrcWidth(poly) == 16 ? static_cast<int>(i) : kNotBuiltIn)) return false;
     }
     return true;
 }

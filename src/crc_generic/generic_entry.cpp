@@ -5,29 +5,54 @@
 #include "frame/arg_checks.h"
 #include "lumee9.h"
 
-extern "C" {
+namespace lum {
+namespace {
 
-LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, const LumCRCOptPoly* optPoly,
-                             uint32_t init, uint32_t* crcOut) {
-    using namespace lum;
-    if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
-    // Built-in polynomials never look at the caller's record.
-    if (poly == kT10DifPoly) {
-        return ownCRC18BB7Fold_8u(src, init, len, acceptedCrcWidth(poly), nullptr, crcOut);
-    }
-    if (poly == builtInOptPolys[kCrc32Index].poly) return ownCRCBuiltInFold_8u(src, init, len, kCrc32Index, crcOut);
-    if (const int builtIn = builtInIndexOf(poly); builtIn != kNotBuiltIn) {
+// A polynomial of width kWidth that is not 0x18BB7 or CRC-32: a built-in of
+// this width, or the caller's record, or none. No built-in has a width the
+// library refuses, so asking the width first returns what the checks in
+// their order would.
+template <uint32_t kWidth>
+[[gnu::always_inline]] inline LumStatus crcOfWidth(const uint8_t* src, int32_t len, uint64_t poly,
+                                                   const LumCRCOptPoly* optPoly, uint32_t init, uint32_t* crcOut) {
+    if (const int builtIn = builtInIndexOf<kWidth>(poly); builtIn != kNotBuiltIn) {
         return ownCRCBuiltInFold_8u(src, init, len, builtIn, crcOut);
     }
-    const uint32_t width = acceptedCrcWidth(poly);
-    if (width == 0) return lumStatusBadCrcWidth;
     if (optPoly == nullptr) {
         ownCRCBitwise_8u(src, len, poly, init, crcOut);
         return lumStatusNoTableWarning;
     }
     // Only the polynomial is checked; the caller's constants are trusted.
     if (optPoly->poly != poly) return lumStatusTableMismatch;
-    return ownCRCOptPolyFold_8u(src, init, len, width, optPoly, crcOut);
+    return ownCRCOptPolyFold_8u(src, init, len, kWidth, optPoly, crcOut);
+}
+
+// Every polynomial but the two the entry looks for first. Out of line, so
+// that the entry keeps its registers as they come for those two.
+[[gnu::noinline]] LumStatus crcOfOtherPoly(const uint8_t* src, int32_t len, uint64_t poly, const LumCRCOptPoly* optPoly,
+                                           uint32_t init, uint32_t* crcOut) {
+    switch (acceptedCrcWidth(poly)) {
+        case 8: return crcOfWidth<8>(src, len, poly, optPoly, init, crcOut);
+        case 16: return crcOfWidth<16>(src, len, poly, optPoly, init, crcOut);
+        case 24: return crcOfWidth<24>(src, len, poly, optPoly, init, crcOut);
+        case 32: return crcOfWidth<32>(src, len, poly, optPoly, init, crcOut);
+        default: return lumStatusBadCrcWidth;
+    }
+}
+
+}  // namespace
+}  // namespace lum
+
+extern "C" {
+
+LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, const LumCRCOptPoly* optPoly,
+                             uint32_t init, uint32_t* crcOut) {
+    using namespace lum;
+    if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
+    // The two polynomials most asked for first. Built-ins never look at the caller's record.
+    if (poly == kT10DifPoly) return ownCRC18BB7Fold_8u(src, init, len, 16, nullptr, crcOut);
+    if (poly == kCrc32Poly) return ownCRCBuiltInFold_8u(src, init, len, kCrc32Index, crcOut);
+    return crcOfOtherPoly(src, len, poly, optPoly, init, crcOut);
 }
 
 }  // extern "C"
