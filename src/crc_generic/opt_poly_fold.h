@@ -72,35 +72,43 @@ inline Vec128 advance(Vec128 v, const LumCRCOptPoly& r, size_t m) { return simd:
 inline constexpr size_t kLanes = 4;
 inline constexpr size_t kLanePass = 16 * kLanes;
 
-// The whole blocks of src[0..end), end a multiple of 16 and at least 128,
-// `first` being block 0 with I' over it. After the first k = (end / 16) mod
-// kLanes blocks, which go into lane 0 up front, lane j takes the blocks
-// k + j, k + j + kLanes, ..., so that the products of one pass never wait on
-// each other. The last block lands in the last lane; each other lane moves on
-// to its place.
-[[gnu::always_inline]] inline Vec128 laneFold(const uint8_t* src, size_t end, Vec128 first, const LumCRCOptPoly& r) {
-    const auto block = [src](size_t i) { return simd::loadBigEndian(src + 16 * i); };
-    const size_t k = end / 16 % kLanes;
-    Vec128 lane[kLanes];
+// The lanes moved on to the last whole block and added up, with the
+// kLeft (0 to kLanes - 1) blocks at `left` that the passes did not take:
+// each moves on by its own key, so that no product waits on another.
+template <size_t kLeft>
+[[gnu::always_inline]] inline Vec128 combineLanes(const Vec128 (&lane)[kLanes], const uint8_t* left,
+                                                  const LumCRCOptPoly& r) {
+    static_assert(kLanes - 1 + kLeft <= 8, "the record moves a block on by 1 to 8 blocks");
+    const auto block = [left](size_t i) { return simd::loadBigEndian(left + 16 * i); };
+    Vec128 acc = kLeft == 0 ? lane[kLanes - 1] : advance(lane[kLanes - 1], r, kLeft) ^ block(kLeft - 1);
 #pragma GCC unroll 4
-    for (size_t j = 1; j < kLanes; ++j) lane[j] = block(k + j);
-    if (k == 0) {
-        lane[0] = first;
-    } else {
-        // Blocks 0 to k - 1 moved on to the place of block k, each on its own.
-        lane[0] = block(k) ^ advance(first, r, k);
-        for (size_t i = 1; i < k; ++i) lane[0] ^= advance(block(i), r, k - i);
-    }
+    for (size_t j = 0; j + 1 < kLanes; ++j) acc ^= advance(lane[j], r, kLanes - 1 - j + kLeft);
+#pragma GCC unroll 4
+    for (size_t i = 0; i + 1 < kLeft; ++i) acc ^= advance(block(i), r, kLeft - 1 - i);
+    return acc;
+}
+
+// The whole blocks of src[0..end), end a multiple of 16 and at least 128,
+// `first` being block 0 with I' over it. Lane j takes the blocks j, j + kLanes,
+// ..., so that the products of one pass never wait on each other.
+[[gnu::always_inline]] inline Vec128 laneFold(const uint8_t* src, size_t end, Vec128 first, const LumCRCOptPoly& r) {
+    Vec128 lane[kLanes];
+    lane[0] = first;
+#pragma GCC unroll 4
+    for (size_t j = 1; j < kLanes; ++j) lane[j] = simd::loadBigEndian(src + 16 * j);
     const Vec128 stride = advanceKeys(r, kLanes);
-    simd::runPasses<kLanePass>(src, 16 * k + kLanePass, end, [&](size_t at) {
+    const size_t p = simd::runPasses<kLanePass>(src, kLanePass, end, [&](size_t at) {
 #pragma GCC unroll 4
         for (size_t j = 0; j < kLanes; ++j)
             lane[j] = simd::clmulFold(lane[j], stride) ^ simd::loadBigEndian(src + at + 16 * j);
     });
-    Vec128 acc = lane[kLanes - 1];
-#pragma GCC unroll 4
-    for (size_t j = 0; j + 1 < kLanes; ++j) acc ^= advance(lane[j], r, kLanes - 1 - j);
-    return acc;
+    static_assert(kLanes == 4, "one case for each number of blocks left");
+    switch ((end - p) / 16) {
+        case 0: return combineLanes<0>(lane, src + p, r);
+        case 1: return combineLanes<1>(lane, src + p, r);
+        case 2: return combineLanes<2>(lane, src + p, r);
+        default: return combineLanes<3>(lane, src + p, r);
+    }
 }
 
 // The last r bytes (1 to 15) after at least one whole block: they come from
