@@ -27,19 +27,20 @@ inline constexpr uint64_t kCrc32Poly = builtInOptPolys[kCrc32Index].poly;
 static_assert(kCrc32Poly == 0x104C11DB7);
 
 // The index of poly's record in builtInOptPolys, or kNotBuiltIn, among the
-// records from index kFrom on of width kWidth (any width if 0). Expanded at
-// compile time into a compare for each built-in of that width only: this
-// lookup is on every call's road.
-template <uint32_t kWidth = 0, size_t kFrom = 0>
+// records from index kFrom on of width kWidth (any width if 0), but for the
+// one of kRuledOut, which the caller has already asked for. Expanded at
+// compile time into a compare for each of those records only: this lookup is
+// on every call's road.
+template <uint32_t kWidth = 0, uint64_t kRuledOut = 0, size_t kFrom = 0>
 constexpr int builtInIndexOf(uint64_t poly) {
     if constexpr (kFrom == std::size(builtInOptPolys)) {
         return kNotBuiltIn;
     } else {
         constexpr uint64_t builtIn = builtInOptPolys[kFrom].poly;
-        if constexpr (kWidth == 0 || acceptedCrcWidth(builtIn) == kWidth) {
+        if constexpr ((kWidth == 0 || acceptedCrcWidth(builtIn) == kWidth) && builtIn != kRuledOut) {
             if (poly == builtIn) return static_cast<int>(kFrom);
         }
-        return builtInIndexOf<kWidth, kFrom + 1>(poly);
+        return builtInIndexOf<kWidth, kRuledOut, kFrom + 1>(poly);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "crc_generic/kernels.h"
 #include "crc_generic/opt_poly.h"
 #include "frame/arg_checks.h"
+#include "gf2/gf2.h"
 #include "lumee9.h"
 
 namespace lum {
@@ -15,7 +16,7 @@ namespace {
 template <uint32_t kWidth>
 [[gnu::always_inline]] inline LumStatus crcOfWidth(const uint8_t* src, int32_t len, uint64_t poly,
                                                    const LumCRCOptPoly* optPoly, uint32_t init, uint32_t* crcOut) {
-    if (const int builtIn = builtInIndexOf<kWidth>(poly); builtIn != kNotBuiltIn) {
+    if (const int builtIn = builtInIndexOf<kWidth, kCrc32Poly>(poly); builtIn != kNotBuiltIn) {
         return ownCRCBuiltInFold_8u(src, init, len, builtIn, crcOut);
     }
     if (optPoly == nullptr) {
@@ -28,10 +29,11 @@ template <uint32_t kWidth>
 }
 
 // Every polynomial but the two the entry looks for first. Out of line, so
-// that the entry keeps its registers as they come for those two.
+// that the entry keeps its registers as they come for those two. The cases
+// are the widths acceptedCrcWidth accepts, told apart by one switch.
 [[gnu::noinline]] LumStatus crcOfOtherPoly(const uint8_t* src, int32_t len, uint64_t poly, const LumCRCOptPoly* optPoly,
                                            uint32_t init, uint32_t* crcOut) {
-    switch (acceptedCrcWidth(poly)) {
+    switch (gf2::degree(poly)) {
         case 8: return crcOfWidth<8>(src, len, poly, optPoly, init, crcOut);
         case 16: return crcOfWidth<16>(src, len, poly, optPoly, init, crcOut);
         case 24: return crcOfWidth<24>(src, len, poly, optPoly, init, crcOut);

@@ -32,9 +32,8 @@ static_assert(exponentsFollowTheirRule());
 static_assert(std::size(LumCRCOptPoly{}.powMod) == std::size(optPolyExponents));
 static_assert(alignof(LumCRCOptPoly) == 8 && sizeof(LumCRCOptPoly) == 96);
 
-// The width n of a polynomial the generic CRC accepts (8, 16, 24 or 32), else 0.
-// On the road of every call without a built-in polynomial, so one test: n - 8
-// must be 0, 8, 16 or 24, a number with no bits set but 3 and 4.
+// The width n of a polynomial the generic CRC accepts (8, 16, 24 or 32), else
+// 0, in one test: n - 8 must be 0, 8, 16 or 24, a number with no bits set but 3 and 4.
 constexpr uint32_t acceptedCrcWidth(uint64_t poly) {
     const auto n = static_cast<uint32_t>(gf2::degree(poly));  // poly 0: all ones
     return ((n - 8) & ~24u) == 0 ? n : 0;
