@@ -53,7 +53,7 @@ LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, con
     if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
     // The two polynomials most asked for first. Built-ins never look at the caller's record.
     if (poly == kT10DifPoly) return ownCRC18BB7Fold_8u(src, init, len, 16, nullptr, crcOut);
-    if (poly == kCrc32Poly) return ownCRCBuiltInFold_8u(src, init, len, kCrc32Index, crcOut);
+    if (poly == kCrc32Poly) return ownCRC104C11DB7Fold_8u(src, init, len, crcOut);
     return crcOfOtherPoly(src, len, poly, optPoly, init, crcOut);
 }
 

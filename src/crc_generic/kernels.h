@@ -22,6 +22,10 @@ LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, u
 // constants compiled in; no record is read at run time.
 LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut);
 
+// The same walk for CRC-32 (0x104C11DB7), for the entry, which looks for it
+// before the other built-ins.
+LumStatus ownCRC104C11DB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut);
+
 // The T10 DIF polynomial, the one built-in served by a kernel of its own.
 inline constexpr uint64_t kT10DifPoly = 0x18BB7;
 

@@ -37,6 +37,10 @@ LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, u
     }
 }
 
+LumStatus ownCRC104C11DB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut) {
+    return builtInOptPolyCrc<BuiltInRecord<kCrc32Index>>(src, static_cast<size_t>(len), init, crcOut);
+}
+
 LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut) {
     static_assert(std::size(builtInOptPolys) == 6, "one case per built-in record");
     switch (index) {
