@@ -6,7 +6,7 @@
 
 namespace lum {
 
-void ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crcOut) {
+LumStatus ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init, uint32_t* crcOut) {
     const uint32_t width = static_cast<uint32_t>(gf2::degree(poly));
     uint32_t remainder = init & (0xFFFFFFFFU >> (32 - width));  // bits at or above the width take no part
     const size_t n = static_cast<size_t>(len);
@@ -16,6 +16,7 @@ void ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t i
     }
     if (i < n) remainder = crcStepByte(remainder, src[i], width, poly);
     *crcOut = remainder;
+    return lumStatusNoTableWarning;
 }
 
 }  // namespace lum

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
 
 #include "crc_generic/opt_poly.h"
 #include "lumee9.h"
@@ -26,22 +27,30 @@ inline constexpr int kCrc32Index = 5;
 inline constexpr uint64_t kCrc32Poly = builtInOptPolys[kCrc32Index].poly;
 static_assert(kCrc32Poly == 0x104C11DB7);
 
-// The index of poly's record in builtInOptPolys, or kNotBuiltIn, among the
-// records from index kFrom on of width kWidth (any width if 0), but for the
-// one of kRuledOut, which the caller has already asked for. Expanded at
-// compile time into a compare for each of those records only: this lookup is
-// on every call's road.
-template <uint32_t kWidth = 0, uint64_t kRuledOut = 0, size_t kFrom = 0>
-constexpr int builtInIndexOf(uint64_t poly) {
+// Looks for poly among the records from index kFrom on of width kWidth (any
+// width if 0), but for the one of kRuledOut, which the caller has already
+// asked for: returns found(std::integral_constant<size_t, index>) or
+// notFound(). Expanded at compile time into a compare for each of those
+// records only, each leading straight to its own code: this lookup is on
+// every call's road.
+template <uint32_t kWidth, uint64_t kRuledOut, size_t kFrom = 0, typename Found, typename NotFound>
+[[gnu::always_inline]] constexpr auto withBuiltInOf(uint64_t poly, Found found, NotFound notFound) {
     if constexpr (kFrom == std::size(builtInOptPolys)) {
-        return kNotBuiltIn;
+        return notFound();
     } else {
         constexpr uint64_t builtIn = builtInOptPolys[kFrom].poly;
         if constexpr ((kWidth == 0 || acceptedCrcWidth(builtIn) == kWidth) && builtIn != kRuledOut) {
-            if (poly == builtIn) return static_cast<int>(kFrom);
+            if (poly == builtIn) return found(std::integral_constant<size_t, kFrom>{});
         }
-        return builtInIndexOf<kWidth, kRuledOut, kFrom + 1>(poly);
+        return withBuiltInOf<kWidth, kRuledOut, kFrom + 1>(poly, found, notFound);
     }
+}
+
+// The index of poly's record in builtInOptPolys, or kNotBuiltIn, among those of width kWidth.
+template <uint32_t kWidth = 0>
+constexpr int builtInIndexOf(uint64_t poly) {
+    return withBuiltInOf<kWidth, 0>(
+        poly, [](auto index) { return static_cast<int>(index()); }, [] { return kNotBuiltIn; });
 }
 
 constexpr bool everyBuiltInIsFound() {

@@ -16,16 +16,14 @@ namespace {
 template <uint32_t kWidth>
 [[gnu::always_inline]] inline LumStatus crcOfWidth(const uint8_t* src, int32_t len, uint64_t poly,
                                                    const LumCRCOptPoly* optPoly, uint32_t init, uint32_t* crcOut) {
-    if (const int builtIn = builtInIndexOf<kWidth, kCrc32Poly>(poly); builtIn != kNotBuiltIn) {
-        return ownCRCBuiltInFold_8u(src, init, len, builtIn, crcOut);
-    }
-    if (optPoly == nullptr) {
-        ownCRCBitwise_8u(src, len, poly, init, crcOut);
-        return lumStatusNoTableWarning;
-    }
-    // Only the polynomial is checked; the caller's constants are trusted.
-    if (optPoly->poly != poly) return lumStatusTableMismatch;
-    return ownCRCOptPolyFold_8u(src, init, len, kWidth, optPoly, crcOut);
+    const auto builtIn = [&](auto index) -> LumStatus { return ownCRCBuiltInFold_8u<index()>(src, init, len, crcOut); };
+    const auto other = [&]() -> LumStatus {
+        if (optPoly == nullptr) return ownCRCBitwise_8u(src, len, poly, init, crcOut);
+        // Only the polynomial is checked; the caller's constants are trusted.
+        if (optPoly->poly != poly) return lumStatusTableMismatch;
+        return ownCRCOptPolyFold_8u(src, init, len, kWidth, optPoly, crcOut);
+    };
+    return withBuiltInOf<kWidth, kCrc32Poly>(poly, builtIn, other);
 }
 
 // Every polynomial but the two the entry looks for first. Out of line, so

@@ -1,9 +1,10 @@
 // The generic CRC's three kernels. Internal: only lumsCRC_8u calls them, after
-// its checks, so they cannot fail. Each stores the CRC in the low `width` bits;
-// the folding kernels return lumStatusOk, so that the entry can hand over to
-// them with a jump.
+// its checks, so they cannot fail. Each stores the CRC in the low `width` bits
+// and returns the status of the call, so that the entry can hand over to it
+// with a jump.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "lumee9.h"
@@ -18,12 +19,13 @@ namespace lum {
 LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
                                const LumCRCOptPoly* optPoly, uint32_t* crcOut);
 
-// The same walk for built-in record `index` (see builtInOptPolys), its
+// The same walk for built-in record kIndex (see builtInOptPolys), its
 // constants compiled in; no record is read at run time.
-LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut);
+template <size_t kIndex>
+[[gnu::noinline]] LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut);
 
-// The same walk for CRC-32 (0x104C11DB7), for the entry, which looks for it
-// before the other built-ins.
+// The walk for CRC-32 (0x104C11DB7), for the entry, which looks for it before
+// the other built-ins and takes its short paths inline.
 LumStatus ownCRC104C11DB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut);
 
 // The T10 DIF polynomial, the one built-in served by a kernel of its own.
@@ -33,8 +35,9 @@ inline constexpr uint64_t kT10DifPoly = 0x18BB7;
 LumStatus ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
                         uint32_t* crcOut);
 
-// Bit by bit, no table: the path for a polynomial without a record.
-[[gnu::noinline]] void ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init,
-                                        uint32_t* crcOut);
+// Bit by bit, no table: the path for a polynomial without a record, whose
+// call returns lumStatusNoTableWarning.
+[[gnu::noinline]] LumStatus ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init,
+                                             uint32_t* crcOut);
 
 }  // namespace lum

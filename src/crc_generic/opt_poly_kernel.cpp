@@ -7,7 +7,7 @@
 namespace lum {
 namespace {
 
-template <int kIndex>
+template <size_t kIndex>
 struct BuiltInRecord {
     static constexpr const LumCRCOptPoly& record = builtInOptPolys[kIndex];
 };
@@ -18,11 +18,6 @@ template <uint32_t kWidth>
 [[gnu::noinline]] LumStatus callerRecordCrc(const uint8_t* src, int32_t len, uint32_t init, const LumCRCOptPoly& record,
                                             uint32_t* crcOut) {
     return optPolyCrc(src, static_cast<size_t>(len), init, record, 32 - kWidth, crcOut);
-}
-
-template <int kIndex>
-LumStatus builtInCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crcOut) {
-    return builtInOptPolyCrc<BuiltInRecord<kIndex>>(src, static_cast<size_t>(len), init, crcOut);
 }
 
 }  // namespace
@@ -37,20 +32,21 @@ LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, u
     }
 }
 
+template <size_t kIndex>
+LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut) {
+    return builtInOptPolyCrc<BuiltInRecord<kIndex>>(src, static_cast<size_t>(len), init, crcOut);
+}
+
 LumStatus ownCRC104C11DB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut) {
     return builtInOptPolyCrc<BuiltInRecord<kCrc32Index>>(src, static_cast<size_t>(len), init, crcOut);
 }
 
-LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, int index, uint32_t* crcOut) {
-    static_assert(std::size(builtInOptPolys) == 6, "one case per built-in record");
-    switch (index) {
-        case 0: return builtInCrc<0>(src, len, init, crcOut);
-        case 1: return builtInCrc<1>(src, len, init, crcOut);
-        case 2: return builtInCrc<2>(src, len, init, crcOut);
-        case 3: return builtInCrc<3>(src, len, init, crcOut);
-        case 4: return builtInCrc<4>(src, len, init, crcOut);
-        default: return builtInCrc<5>(src, len, init, crcOut);
-    }
-}
+// The entry reaches CRC-32 by the kernel above, the others by these.
+static_assert(std::size(builtInOptPolys) == 6 && kCrc32Index == 5, "one instance for each other built-in record");
+template LumStatus ownCRCBuiltInFold_8u<0>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<1>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<2>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<3>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<4>(const uint8_t*, uint32_t, int32_t, uint32_t*);
 
 }  // namespace lum
