@@ -57,7 +57,8 @@ constexpr bool everyBuiltInIsFound() {
     for (size_t i = 0; i < std::size(builtInOptPolys); ++i) {
         const uint64_t poly = builtInOptPolys[i].poly;
         if (builtInIndexOf(poly) != static_cast<int>(i)) return false;
-        if (builtInIndexOf<16>(poly) != (acceptedCrcWidth(poly) == 16 ? static_cast<int>(i) : kNotBuiltIn)) return false;
+        const int amongWidth16 = acceptedCrcWidth(poly) == 16 ? static_cast<int>(i) : kNotBuiltIn;
+        if (builtInIndexOf<16>(poly) != amongWidth16) return false;
     }
     return true;
 }

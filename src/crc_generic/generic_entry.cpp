@@ -16,7 +16,9 @@ namespace {
 template <uint32_t kWidth>
 [[gnu::always_inline]] inline LumStatus crcOfWidth(const uint8_t* src, int32_t len, uint64_t poly,
                                                    const LumCRCOptPoly* optPoly, uint32_t init, uint32_t* crcOut) {
-    const auto builtIn = [&](auto index) -> LumStatus { return ownCRCBuiltInFold_8u<index()>(src, init, len, crcOut); };
+    const auto builtIn = [&](auto index) -> LumStatus {
+        return ownCRCBuiltInFold_8u<decltype(index)::value>(src, init, len, crcOut);
+    };
     const auto other = [&]() -> LumStatus {
         if (optPoly == nullptr) return ownCRCBitwise_8u(src, len, poly, init, crcOut);
         // Only the polynomial is checked; the caller's constants are trusted.

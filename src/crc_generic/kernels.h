@@ -32,8 +32,8 @@ LumStatus ownCRC104C11DB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len,
 inline constexpr uint64_t kT10DifPoly = 0x18BB7;
 
 // Folds with the constants of 0x18BB7 compiled in; optPoly is not read.
-LumStatus ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width, const LumCRCOptPoly* optPoly,
-                        uint32_t* crcOut);
+LumStatus ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
+                             const LumCRCOptPoly* optPoly, uint32_t* crcOut);
 
 // Bit by bit, no table: the path for a polynomial without a record, whose
 // call returns lumStatusNoTableWarning.

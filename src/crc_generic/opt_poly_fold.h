@@ -142,7 +142,7 @@ struct CompiledRecord {
 // inlined into their callers, then keep no registers saved for it.
 template <typename Source>
 [[gnu::noinline]] LumStatus longOptPolyCrc(const uint8_t* src, size_t len, Vec128 first, const LumCRCOptPoly& r,
-                                      uint32_t shift, uint32_t* crcOut) {
+                                           uint32_t shift, uint32_t* crcOut) {
     const LumCRCOptPoly& record = Source::record(r);
     const Vec128 acc = laneFold(src, len & ~size_t{15}, first, record);
     *crcOut = reduceToCrc(withTail(acc, src, len, record), record, Source::shift(shift));
@@ -152,8 +152,8 @@ template <typename Source>
 // Stores the generic CRC of src[0..len), len >= 1, for the polynomial of the
 // record; shift is 32 - width.
 template <typename Source = PassedRecord>
-[[gnu::always_inline]] inline LumStatus optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const LumCRCOptPoly& r,
-                                              uint32_t shift, uint32_t* crcOut) {
+[[gnu::always_inline]] inline LumStatus optPolyCrc(const uint8_t* src, size_t len, uint32_t init,
+                                                   const LumCRCOptPoly& r, uint32_t shift, uint32_t* crcOut) {
     // I' = init aligned to the top of 32 bits (bits at or above the width drop
     // out), placed over the first 32 message bits.
     const Vec128 initTop = _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(init << shift)), 12);
@@ -175,7 +175,8 @@ template <typename Source = PassedRecord>
 // The walk over a record compiled into the library: its constants and its
 // shift fold into the code.
 template <typename Compiled>
-[[gnu::always_inline]] inline LumStatus builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init, uint32_t* crcOut) {
+[[gnu::always_inline]] inline LumStatus builtInOptPolyCrc(const uint8_t* src, size_t len, uint32_t init,
+                                                          uint32_t* crcOut) {
     using Source = CompiledRecord<Compiled>;
     return optPolyCrc<Source>(src, len, init, Compiled::record, Source::shift(), crcOut);
 }

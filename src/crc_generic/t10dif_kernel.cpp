@@ -33,7 +33,7 @@ static_assert(kT10Dif.mu == 0x1F65A57F8 && gf2::alignedPoly(kT10DifPoly) == 0x18
 }  // namespace
 
 LumStatus ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t /*width*/,
-                        const LumCRCOptPoly* /*optPoly*/, uint32_t* crcOut) {
+                             const LumCRCOptPoly* /*optPoly*/, uint32_t* crcOut) {
     return builtInOptPolyCrc<T10DifRecord>(src, static_cast<size_t>(len), init, crcOut);
 }
 
