@@ -1,5 +1,7 @@
-// The generic CRC's three kernels. Internal: only lumsCRC_8u calls them, after
-// its checks, so they cannot fail. Each stores the CRC in the low `width` bits
+// The generic CRC's three kernels: the table-driven walk (over a caller's
+// record, or as an instance for each built-in record), the 0x18BB7 walk and
+// the bitwise loop. Internal: only lumsCRC_8u calls them, after its checks,
+// so they cannot fail. Each stores the CRC in the low `width` bits
 // and returns the status of the call, so that the entry can hand over to it
 // with a jump.
 #pragma once
