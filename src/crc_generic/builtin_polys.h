@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
-#include <type_traits>
 
 #include "crc_generic/opt_poly.h"
 #include "lumee9.h"
@@ -27,38 +26,24 @@ inline constexpr int kCrc32Index = 5;
 inline constexpr uint64_t kCrc32Poly = builtInOptPolys[kCrc32Index].poly;
 static_assert(kCrc32Poly == 0x104C11DB7);
 
-// Looks for poly among the records from index kFrom on of width kWidth (any
-// width if 0), but for the one of kRuledOut, which the caller has already
-// asked for: returns found(std::integral_constant<size_t, index>) or
-// notFound(). Expanded at compile time into a compare for each of those
-// records only, each leading straight to its own code: this lookup is on
+// The index of poly's record in builtInOptPolys, or kNotBuiltIn. A switch, not
+// a scan: the compiler turns it into a few compares, and this lookup is on
 // every call's road.
-template <uint32_t kWidth, uint64_t kRuledOut, size_t kFrom = 0, typename Found, typename NotFound>
-[[gnu::always_inline]] constexpr auto withBuiltInOf(uint64_t poly, Found found, NotFound notFound) {
-    if constexpr (kFrom == std::size(builtInOptPolys)) {
-        return notFound();
-    } else {
-        constexpr uint64_t builtIn = builtInOptPolys[kFrom].poly;
-        if constexpr ((kWidth == 0 || acceptedCrcWidth(builtIn) == kWidth) && builtIn != kRuledOut) {
-            if (poly == builtIn) return found(std::integral_constant<size_t, kFrom>{});
-        }
-        return withBuiltInOf<kWidth, kRuledOut, kFrom + 1>(poly, found, notFound);
-    }
-}
-
-// The index of poly's record in builtInOptPolys, or kNotBuiltIn, among those of width kWidth.
-template <uint32_t kWidth = 0>
 constexpr int builtInIndexOf(uint64_t poly) {
-    return withBuiltInOf<kWidth, 0>(
-        poly, [](auto index) { return static_cast<int>(index()); }, [] { return kNotBuiltIn; });
+    switch (poly) {
+        case 0x11023: return 0;
+        case 0x11021: return 1;
+        case 0x1864CFB: return 2;
+        case 0x1800063: return 3;
+        case 0x1B2B117: return 4;
+        case 0x104C11DB7: return 5;
+        default: return kNotBuiltIn;
+    }
 }
 
 constexpr bool everyBuiltInIsFound() {
     for (size_t i = 0; i < std::size(builtInOptPolys); ++i) {
-        const uint64_t poly = builtInOptPolys[i].poly;
-        if (builtInIndexOf(poly) != static_cast<int>(i)) return false;
-        const int amongWidth16 = acceptedCrcWidth(poly) == 16 ? static_cast<int>(i) : kNotBuiltIn;
-        if (builtInIndexOf<16>(poly) != amongWidth16) return false;
+        if (builtInIndexOf(builtInOptPolys[i].poly) != static_cast<int>(i)) return false;
     }
     return true;
 }

@@ -9,28 +9,19 @@
 namespace lum {
 namespace {
 
-// A polynomial of width kWidth that is not 0x18BB7 or CRC-32: a built-in of
-// this width, or the caller's record, or none. No built-in has a width the
-// library refuses, so asking the width first returns what the checks in
-// their order would.
+// A polynomial of width kWidth that is not built in: the caller's record, or none.
 template <uint32_t kWidth>
 [[gnu::always_inline]] inline LumStatus crcOfWidth(const uint8_t* src, int32_t len, uint64_t poly,
                                                    const LumCRCOptPoly* optPoly, uint32_t init, uint32_t* crcOut) {
-    const auto builtIn = [&](auto index) -> LumStatus {
-        return ownCRCBuiltInFold_8u<decltype(index)::value>(src, init, len, crcOut);
-    };
-    const auto other = [&]() -> LumStatus {
-        if (optPoly == nullptr) return ownCRCBitwise_8u(src, len, poly, init, crcOut);
-        // Only the polynomial is checked; the caller's constants are trusted.
-        if (optPoly->poly != poly) return lumStatusTableMismatch;
-        return ownCRCOptPolyFold_8u(src, init, len, kWidth, optPoly, crcOut);
-    };
-    return withBuiltInOf<kWidth, kCrc32Poly>(poly, builtIn, other);
+    if (optPoly == nullptr) return ownCRCBitwise_8u(src, len, poly, init, crcOut);
+    // Only the polynomial is checked; the caller's constants are trusted.
+    if (optPoly->poly != poly) return lumStatusTableMismatch;
+    return ownCRCOptPolyFold_8u(src, init, len, kWidth, optPoly, crcOut);
 }
 
-// Every polynomial but the two the entry looks for first. Out of line, so
-// that the entry keeps its registers as they come for those two. The cases
-// are the widths acceptedCrcWidth accepts, told apart by one switch.
+// Every polynomial that is not built in. Out of line, so that the entry keeps
+// its registers as they come for the built-ins. The cases are the widths
+// acceptedCrcWidth accepts, told apart by one switch.
 [[gnu::noinline]] LumStatus crcOfOtherPoly(const uint8_t* src, int32_t len, uint64_t poly, const LumCRCOptPoly* optPoly,
                                            uint32_t init, uint32_t* crcOut) {
     switch (gf2::degree(poly)) {
@@ -53,8 +44,17 @@ LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, con
     if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
     // The two polynomials most asked for first. Built-ins never look at the caller's record.
     if (poly == kT10DifPoly) return ownCRC18BB7Fold_8u(src, init, len, 16, nullptr, crcOut);
-    if (poly == kCrc32Poly) return ownCRC104C11DB7Fold_8u(src, init, len, crcOut);
-    return crcOfOtherPoly(src, len, poly, optPoly, init, crcOut);
+    if (poly == kCrc32Poly) return ownCRCBuiltInFold_8u<kCrc32Index>(src, init, len, crcOut);
+    // The lookup's compares lead straight to the walk of each other built-in.
+    static_assert(std::size(builtInOptPolys) == 6 && kCrc32Index == 5, "a case for each other built-in");
+    switch (builtInIndexOf(poly)) {
+        case 0: return ownCRCBuiltInFold_8u<0>(src, init, len, crcOut);
+        case 1: return ownCRCBuiltInFold_8u<1>(src, init, len, crcOut);
+        case 2: return ownCRCBuiltInFold_8u<2>(src, init, len, crcOut);
+        case 3: return ownCRCBuiltInFold_8u<3>(src, init, len, crcOut);
+        case 4: return ownCRCBuiltInFold_8u<4>(src, init, len, crcOut);
+        default: return crcOfOtherPoly(src, len, poly, optPoly, init, crcOut);
+    }
 }
 
 }  // extern "C"

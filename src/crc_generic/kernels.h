@@ -24,11 +24,7 @@ LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, u
 // The same walk for built-in record kIndex (see builtInOptPolys), its
 // constants compiled in; no record is read at run time.
 template <size_t kIndex>
-[[gnu::noinline]] LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut);
-
-// The walk for CRC-32 (0x104C11DB7), for the entry, which looks for it before
-// the other built-ins and takes its short paths inline.
-LumStatus ownCRC104C11DB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut);
+LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut);
 
 // The T10 DIF polynomial, the one built-in served by a kernel of its own.
 inline constexpr uint64_t kT10DifPoly = 0x18BB7;

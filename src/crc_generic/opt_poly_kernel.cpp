@@ -37,16 +37,12 @@ LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, u
     return builtInOptPolyCrc<BuiltInRecord<kIndex>>(src, static_cast<size_t>(len), init, crcOut);
 }
 
-LumStatus ownCRC104C11DB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut) {
-    return builtInOptPolyCrc<BuiltInRecord<kCrc32Index>>(src, static_cast<size_t>(len), init, crcOut);
-}
-
-// The entry reaches CRC-32 by the kernel above, the others by these.
-static_assert(std::size(builtInOptPolys) == 6 && kCrc32Index == 5, "one instance for each other built-in record");
+static_assert(std::size(builtInOptPolys) == 6, "one instance for each built-in record");
 template LumStatus ownCRCBuiltInFold_8u<0>(const uint8_t*, uint32_t, int32_t, uint32_t*);
 template LumStatus ownCRCBuiltInFold_8u<1>(const uint8_t*, uint32_t, int32_t, uint32_t*);
 template LumStatus ownCRCBuiltInFold_8u<2>(const uint8_t*, uint32_t, int32_t, uint32_t*);
 template LumStatus ownCRCBuiltInFold_8u<3>(const uint8_t*, uint32_t, int32_t, uint32_t*);
 template LumStatus ownCRCBuiltInFold_8u<4>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<5>(const uint8_t*, uint32_t, int32_t, uint32_t*);
 
 }  // namespace lum
