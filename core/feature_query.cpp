@@ -1,6 +1,8 @@
 // Processor-feature query: detect once, cache lock-free, honour LUM_DISABLE_FEATURES.
 #include "lumcore.h"
 
+#include "feature_detection.h"
+
 #include <atomic>
 #include <cpuid.h>
 #include <cstdlib>
@@ -12,21 +14,8 @@ constexpr uint64_t kKnownFeatures = lumFeatureClmul;
 // Set in the cache once it holds an answer; never a feature bit.
 constexpr uint64_t kComputedFlag = 1ULL << 63;
 
-struct FeatureName {
-    const char* name;
-    uint64_t bit;
-};
-constexpr FeatureName kFeatureNames[] = {{"clmul", lumFeatureClmul}};
-
 // Constant-initialised: no constructor runs when the library loads.
 constinit std::atomic<uint64_t> cachedFeatures{0};
-
-uint64_t readXcr0() {
-    uint32_t lo = 0;
-    uint32_t hi = 0;
-    __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
-    return (static_cast<uint64_t>(hi) << 32) | lo;
-}
 
 uint64_t detectProcessorFeatures() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -34,38 +23,15 @@ uint64_t detectProcessorFeatures() {
     const bool pclmul = (ecx & bit_PCLMUL) != 0;
     const bool avx = (ecx & bit_AVX) != 0;
     const bool osxsave = (ecx & bit_OSXSAVE) != 0;
-    // XGETBV faults unless the OS has enabled it, so ask only after OSXSAVE.
     constexpr uint64_t kXmmYmmState = 0x6;
-    const bool osSavesYmm = osxsave && (readXcr0() & kXmmYmmState) == kXmmYmmState;
+    const bool osSavesYmm = osxsave && (lum::features::readXcr0() & kXmmYmmState) == kXmmYmmState;
     return (pclmul && avx && osSavesYmm) ? lumFeatureClmul : 0;
-}
-
-// Features named in a comma-separated list; blanks around names are ignored,
-// unknown names are ignored.
-uint64_t parseDisabledFeatures(const char* list) {
-    uint64_t disabled = 0;
-    while (list != nullptr && *list != '\0') {
-        const char* end = std::strchr(list, ',');
-        const size_t length = end ? static_cast<size_t>(end - list) : std::strlen(list);
-        size_t first = 0;
-        size_t last = length;
-        while (first < last && list[first] == ' ') ++first;
-        while (last > first && list[last - 1] == ' ') --last;
-        for (const FeatureName& feature : kFeatureNames) {
-            if (std::strlen(feature.name) == last - first &&
-                std::strncmp(list + first, feature.name, last - first) == 0) {
-                disabled |= feature.bit;
-            }
-        }
-        list = end ? end + 1 : nullptr;
-    }
-    return disabled;
 }
 
 uint64_t availableFeatures() {
     uint64_t features = cachedFeatures.load(std::memory_order_acquire);
     if (features & kComputedFlag) return features;
-    uint64_t computed = detectProcessorFeatures() & ~parseDisabledFeatures(std::getenv("LUM_DISABLE_FEATURES"));
+    uint64_t computed = detectProcessorFeatures() & ~lum::features::parseDisabledFeatures(std::getenv("LUM_DISABLE_FEATURES"));
     computed = (computed & kKnownFeatures) | kComputedFlag;
     // The first answer published wins, so every caller sees one answer per process.
     if (cachedFeatures.compare_exchange_strong(features, computed, std::memory_order_acq_rel)) return computed;

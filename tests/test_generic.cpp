@@ -411,9 +411,7 @@ TEST(GenericCrcChecks, CallersRecordIsCheckedByItsPolynomialOnly) {
     const auto data = lumtest::randomBytes(1000, 61);
     const uint64_t poly = 0x1ABCDE1;
     LumCRCOptPoly table = tableFor(poly);
-    // The 2048-bit pair and the padding are for callers; the kernel never reads them.
-    table.powMod[17] = ~table.powMod[17];
-    table.powMod[18] = ~table.powMod[18];
+    // The padding is never read (the 2048-bit pair is: the 512-bit walk's stride).
     table.reserved = 0xFFFFFFFF;
     for (const size_t len : {5, 20, 200, 1000}) {
         const Result r = crcCall(data.data(), len, poly, &table, 7);

@@ -1,7 +1,7 @@
-// The generic CRC without a table: the fixed CRCs' bitwise step, any
+// The generic CRC without a table: the bitwise definition, for any
 // polynomial of width 8 to 32, started at the initial value.
 #include "crc_generic/kernels.h"
-#include "crc_std/portable_crc.h"
+#include "gf2/bitwise_crc.h"
 #include "gf2/gf2.h"
 
 namespace lum {

@@ -32,6 +32,15 @@ static_assert(exponentsFollowTheirRule());
 static_assert(std::size(LumCRCOptPoly{}.powMod) == std::size(optPolyExponents));
 static_assert(alignof(LumCRCOptPoly) == 8 && sizeof(LumCRCOptPoly) == 96);
 
+// A 32-bit power x^e mod P' goes into the upper half of its 64-bit operand: the
+// extra x^32 makes x^(128m - 32) and x^(128m + 32) move the low and the high
+// half of a block by 128m bits, and keeps every product below 2^127.
+constexpr uint64_t operandOf(uint32_t power) { return static_cast<uint64_t>(power) << 32; }
+
+// The operands that move a block on by m blocks of 128 bits (m = 1 to 8).
+constexpr uint64_t advanceLowOperand(const LumCRCOptPoly& r, size_t m) { return operandOf(r.powMod[advanceLowIndex(m)]); }
+constexpr uint64_t advanceHighOperand(const LumCRCOptPoly& r, size_t m) { return operandOf(r.powMod[advanceHighIndex(m)]); }
+
 // The width n of a polynomial the generic CRC accepts (8, 16, 24 or 32), else
 // 0, in one test: n - 8 must be 0, 8, 16 or 24, a number with no bits set but 3 and 4.
 constexpr uint32_t acceptedCrcWidth(uint64_t poly) {

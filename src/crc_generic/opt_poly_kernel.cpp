@@ -3,21 +3,17 @@
 #include "crc_generic/builtin_polys.h"
 #include "crc_generic/kernels.h"
 #include "crc_generic/opt_poly_fold.h"
+#include "fold/fold_keys.h"
 
 namespace lum {
 namespace {
-
-template <size_t kIndex>
-struct BuiltInRecord {
-    static constexpr const LumCRCOptPoly& record = builtInOptPolys[kIndex];
-};
 
 // A copy of the walk for each width: the shift 32 - width is then an
 // immediate, and I' does not wait on the width's computation.
 template <uint32_t kWidth>
 [[gnu::noinline]] LumStatus callerRecordCrc(const uint8_t* src, int32_t len, uint32_t init, const LumCRCOptPoly& record,
                                             uint32_t* crcOut) {
-    return optPolyCrc(src, static_cast<size_t>(len), init, record, 32 - kWidth, crcOut);
+    return optPolyCrc(src, static_cast<size_t>(len), init, fold::RecordKeys{record, 32 - kWidth}, crcOut);
 }
 
 }  // namespace
@@ -34,7 +30,8 @@ LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, u
 
 template <size_t kIndex>
 LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut) {
-    return builtInOptPolyCrc<BuiltInRecord<kIndex>>(src, static_cast<size_t>(len), init, crcOut);
+    using Keys = fold::CompiledKeys<builtInOptPolys[kIndex].poly>;
+    return optPolyCrc(src, static_cast<size_t>(len), init, Keys{}, crcOut);
 }
 
 static_assert(std::size(builtInOptPolys) == 6, "one instance for each built-in record");

@@ -3,15 +3,14 @@
 #include "crc_generic/kernels.h"
 #include "crc_generic/opt_poly.h"
 #include "crc_generic/opt_poly_fold.h"
+#include "fold/fold_keys.h"
 #include "gf2/gf2.h"
 
 namespace lum {
 namespace {
 
+// The record as lumsGenCRCOptPoly_8u would make it, for the published values below.
 constexpr LumCRCOptPoly kT10Dif = makeOptPoly(kT10DifPoly);
-struct T10DifRecord {
-    static constexpr const LumCRCOptPoly& record = kT10Dif;
-};
 
 // The published operands K(k) = (x^k mod P) * x^48 that move a block on by m
 // blocks: K(128m - 48) for the low half and K(128m + 16) for the high half.
@@ -34,7 +33,7 @@ static_assert(kT10Dif.mu == 0x1F65A57F8 && gf2::alignedPoly(kT10DifPoly) == 0x18
 
 LumStatus ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t /*width*/,
                              const LumCRCOptPoly* /*optPoly*/, uint32_t* crcOut) {
-    return builtInOptPolyCrc<T10DifRecord>(src, static_cast<size_t>(len), init, crcOut);
+    return optPolyCrc(src, static_cast<size_t>(len), init, fold::CompiledKeys<kT10DifPoly>{}, crcOut);
 }
 
 }  // namespace lum

@@ -1,10 +1,10 @@
 // The four fixed CRCs over bit runs: one template, four parameter rows.
 #include <climits>
 
-#include "crc_std/fold_walk.h"
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
 #include "frame/arg_checks.h"
+#include "fold/fold_crc.h"
 #include "frame/feature_gate.h"
 #include "lumee9.h"
 
@@ -18,6 +18,12 @@ constexpr size_t kLongestShortMessage = 16;
 constexpr size_t messageBytes(int32_t bitLen) { return (static_cast<size_t>(bitLen) + 7) / 8; }
 static_assert(messageBytes(1) == 1 && messageBytes(8) == 1 && messageBytes(9) == 2);
 static_assert(messageBytes(INT32_MAX) == size_t{1} << 28);
+
+// Masks for the first and the last message byte (0xFF for whole bytes).
+struct EdgeMasks {
+    uint8_t first;
+    uint8_t last;
+};
 
 // Bits are cleared, never moved: the source offset (mod 32) clears the low bits
 // of the first byte, all of them from 8 on; bitLen clears the last byte above it.
@@ -44,28 +50,36 @@ uint32_t portableCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
 
 // n (1 to 16) message bytes as one number, src[0] most significant, read so
 // that exactly src[0..n) is read: all sixteen at once, else in pieces.
-Vec128 gatherShort(const uint8_t* src, size_t n) {
+simd::Vec128 gatherShort(const uint8_t* src, size_t n) {
     return n == 16 ? simd::loadBigEndian(src) : simd::loadShortNumber(src, n);
 }
 
 // AND-mask for an n-byte number: `first` on its top byte n - 1, `last` on byte 0.
-Vec128 shortMessageMask(size_t n, EdgeMasks masks) {
+simd::Vec128 shortMessageMask(size_t n, EdgeMasks masks) {
     // The block mask's top n bytes, moved to the bottom, put `first` on byte n - 1.
-    const Vec128 firstOnTop = simd::topBytesDown(blockMask(masks.first, 0xFF), simd::topDownControl(n));
-    return firstOnTop & blockMask(0xFF, masks.last);
+    const simd::Vec128 firstOnTop = simd::topBytesDown(fold::blockMask(masks.first, 0xFF), simd::topDownControl(n));
+    return firstOnTop & fold::blockMask(0xFF, masks.last);
 }
 
 // Up to 16 bytes the message polynomial itself fits the reduction: no fold.
-uint32_t shortClmulCrc(const uint8_t* src, size_t n, EdgeMasks masks, const FoldKeys& keys) {
-    return finalReduce(gatherShort(src, n) & shortMessageMask(n, masks), keys);
+template <const StdCrc& crc>
+uint32_t shortClmulCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
+    return fold::reduceToCrc(gatherShort(src, n) & shortMessageMask(n, masks), StdCrcKeys<crc>::reduce());
+}
+
+// From 17 bytes on: the first byte masked in block 0, the last one in the final read.
+template <const StdCrc& crc>
+uint32_t foldedCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
+    const simd::Vec128 first = simd::loadBigEndian(src) & fold::blockMask(masks.first, 0xFF);
+    return fold::foldCrc(src, n, first, masks.last, StdCrcKeys<crc>{});
 }
 
 template <const StdCrc& crc>
 uint32_t messageCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
     if (n <= kLongestShortMessage) {
-        return clmulAllowed() ? shortClmulCrc(src, n, masks, FoldKeys(crc)) : portableCrc<crc>(src, n, masks);
+        return clmulAllowed() ? shortClmulCrc<crc>(src, n, masks) : portableCrc<crc>(src, n, masks);
     }
-    if (clmulAllowed()) return foldCrc(src, n, masks, FoldKeys(crc));
+    if (clmulAllowed()) return foldedCrc<crc>(src, n, masks);
     // A zero answer is asked for once more before the portable loop: how often
     // a call asks the core is part of the library's behaviour.
     static_cast<void>(clmulAllowed());

@@ -1,5 +1,7 @@
-// Run-time GF(2) helpers over 128-bit values: carry-less products, byte-order
-// loads and byte shifts. Intrinsics live here so that kernels read as algebra.
+// The 128-bit vector type of the folding engine (PCLMULQDQ, AVX encoding), and
+// the run-time helpers over 128-bit values that every folding path shares:
+// carry-less products, byte-order loads, byte shifts, Barrett reduction.
+// Intrinsics live here and in the wider vector types, so that kernels read as algebra.
 #pragma once
 
 #include <immintrin.h>
@@ -7,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+
+#include "fold/fold_keys.h"
 
 namespace lum::simd {
 
@@ -107,33 +111,6 @@ inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
     return {topBytesDown(v, down), blendBytes(last16, shiftLeftBytes(v, shiftLeftControl(r)), down)};
 }
 
-// Streams from memory are fetched this far ahead of the fold loops: the
-// hardware prefetcher alone falls short of their rate. The hint is
-// non-temporal, so that a message read once does not push other data out.
-inline constexpr size_t kPrefetchDistance = 2048;
-inline constexpr size_t kPassBytes = 128;
-
-// Calls pass(p) for p = start, start + kBytes, ... while p + kBytes <= end,
-// and returns where it stopped. Passes with kPrefetchDistance bytes of message
-// still ahead first fetch the lines read that far on; which passes do is
-// settled once, before the loops, not in every pass.
-template <size_t kBytes = kPassBytes, typename Pass>
-[[gnu::always_inline]] inline size_t runPasses(const uint8_t* src, size_t start, size_t end, Pass pass) {
-    static_assert(kBytes % 64 == 0, "a pass reads whole cache lines");
-    size_t p = start;
-    if (end >= kPrefetchDistance + kBytes) {
-        for (const size_t lastFetching = end - kPrefetchDistance - kBytes; p <= lastFetching; p += kBytes) {
-#pragma GCC unroll 4
-            for (size_t line = 0; line < kBytes; line += 64) {
-                _mm_prefetch(reinterpret_cast<const char*>(src + p + kPrefetchDistance + line), _MM_HINT_NTA);
-            }
-            pass(p);
-        }
-    }
-    for (; p + kBytes <= end; p += kBytes) pass(p);
-    return p;
-}
-
 // Barrett reduction of the 64-bit W in the low half of w modulo a degree-32 P'
 // (keys: lo mu = floor(x^64 / P'), hi P'): q = floor(floor(W / x^32) * mu / x^32)
 // is the quotient, and W + q * P' < x^32 the remainder.
@@ -143,3 +120,24 @@ inline uint32_t barrettRemainder(Vec128 w, Vec128 keys) {
 }
 
 }  // namespace lum::simd
+
+namespace lum::fold {
+
+// One block per register: the engine's narrowest vector and the block type
+// that every wider one reduces to.
+struct Vector128 {
+    using Reg = simd::Vec128;
+    using Block = simd::Vec128;
+    static constexpr size_t kBlocks = 1;
+
+    static Reg load(const uint8_t* p) { return simd::loadBigEndian(p); }
+    static Reg broadcast(KeyPair k) { return simd::makeVec(k.high, k.low); }
+    static Reg laneKeys(const KeyPair (&k)[kBlocks]) { return broadcast(k[0]); }
+    static Reg fold(Reg v, Reg key) { return simd::clmulFold(v, key); }
+    static Reg fold(Reg v, Reg key, Reg add) { return simd::clmulFold(v, key) ^ add; }
+    static Reg replaceFirstBlock(Reg /*loaded*/, Block first) { return first; }
+    static Reg loadLastBlocks(const uint8_t* p, size_t /*keep: always all*/) { return load(p); }
+    static Block sumLanes(Reg v) { return v; }
+};
+
+}  // namespace lum::fold

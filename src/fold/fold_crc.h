@@ -1,0 +1,84 @@
+// A CRC by folding, as its callers use it: the whole blocks through the widest
+// walk the length and the process allow, the last bytes folded in, and the
+// reduction of the 128-bit value to the CRC.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fold/fold_engine.h"
+#include "fold/fold_kernels.h"
+#include "fold/fold_keys.h"
+#include "fold/fold_width.h"
+#include "fold/vec128.h"
+
+namespace lum::fold {
+
+// The n-bit CRC of a 128-bit value R: R * x^n mod P, which is R * x^32 mod P'
+// shifted down by 32 - n.
+inline uint32_t reduceToCrc(Block r, const ReduceConstants& c) {
+    const Block keys = simd::makeVec(c.k64, c.k96);
+    // R * x^32, below 2^96: the high half by x^96, the low half moved up 32 bits.
+    const Block r1 = simd::clmulHiLo(r, keys) ^ _mm_slli_si128(_mm_move_epi64(r), 4);
+    // Below 2^64: bits 95..64 by x^64.
+    const Block r2 = simd::clmulHiHi(r1, keys) ^ _mm_move_epi64(r1);
+    return simd::barrettRemainder(r2, simd::makeVec(c.aligned, c.mu)) >> c.shift;
+}
+
+// The CRC of a 64-bit W in the low half of w, W = CRC * x^(32 - n) mod P' once reduced.
+inline uint32_t reduceWordToCrc(Block w, const ReduceConstants& c) {
+    return simd::barrettRemainder(w, simd::makeVec(c.aligned, c.mu)) >> c.shift;
+}
+
+// A * x^128 + B: the halves of A move on by x^128 (low) and x^192 (high).
+template <typename Keys>
+Block foldStep(Block a, Block b, const Keys& keys) {
+    return Vector128::fold(a, Vector128::broadcast(keys.template advance<1>()), b);
+}
+
+// A * x^(8r) + T for the last r bytes (1..15). `last16` is the big-endian
+// 16-byte read that ends at the last message byte: its low r bytes are T.
+template <typename Keys>
+Block partialFold(Block a, Block last16, size_t r, const Keys& keys) {
+    const simd::SplitAt128 split = simd::shiftInLastBytes(a, last16, r);
+    return foldStep(split.high, split.low, keys);
+}
+
+// AND-mask for a big-endian block: `first` on its top byte, `last` on its bottom byte.
+inline Block blockMask(uint8_t first, uint8_t last) {
+    const Block ones = _mm_set1_epi8(static_cast<char>(0xFF));
+    return _mm_insert_epi8(_mm_insert_epi8(ones, first, 15), last, 0);
+}
+
+// The whole blocks of src[0..end), end a multiple of 16 and at least 16,
+// block 0 replaced by `first`, through the widest walk that pays at this
+// length and that the process allows.
+template <typename Keys>
+[[gnu::always_inline]] inline Block foldBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+    if (end >= kWideFrom) {
+        const FoldWidth width = allowedFoldWidth();
+        if (width == FoldWidth::k512) return foldBlocks512(src, end, first, keys);
+        if (width == FoldWidth::k256) return foldBlocks256(src, end, first, keys);
+    }
+    if (end >= k128LanesFrom) return foldBlocks128(src, end, first, keys);
+    return Walk<Vector128, Keys>::template foldWholeBlocks<1>(src, end, first, keys);
+}
+
+// The CRC of src[0..n), n >= 17, with block 0 replaced by `first` and the
+// last byte ANDed with `lastMask`. Reads stay inside the message: whole
+// blocks from the start, then one 16-byte read ending at the last byte.
+template <typename Keys>
+[[gnu::always_inline]] inline uint32_t foldCrc(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
+                                               const Keys& keys) {
+    const size_t r = n % 16;
+    // Whole blocks before the final 16-byte read.
+    const size_t middleEnd = n - (r == 0 ? 16 : r);
+    const Block acc = foldBlocks(src, middleEnd, first, keys);
+    // Holds the last byte; with r = 0 it is the last whole block, else it
+    // overlaps bytes already folded and only its low r bytes are new.
+    const Block last16 = simd::loadBigEndian(src + n - 16) & blockMask(0xFF, lastMask);
+    const Block all = r == 0 ? foldStep(acc, last16, keys) : partialFold(acc, last16, r, keys);
+    return reduceToCrc(all, keys.reduce());
+}
+
+}  // namespace lum::fold

@@ -1,0 +1,174 @@
+// The carry-less folding engine: one walk over the whole 16-byte blocks of a
+// message, written once for every vector type (128, 256 and 512 bits, and a
+// software model in the tests) and every source of constants (fold_keys.h).
+//
+// The algebra, once for all of its callers:
+// - P' = P * x^(32 - n) is the CRC's polynomial aligned to degree 32. A block
+//   read big-endian is a polynomial of degree below 128; blocks B_0 .. B_{k-1}
+//   are the message M = sum of B_i * x^(128 (k - 1 - i)).
+// - Invariant: every 128-bit lane of every accumulator holds a value below
+//   2^128 that is congruent modulo P' to the blocks it has taken, as a message
+//   that ends with the last block it took.
+// - Moving a lane V on by m blocks, V * x^(128m), is V.lo * K_lo + V.hi * K_hi
+//   with K_lo = x^(128m) and K_hi = x^(128m + 64) modulo P' (a KeyPair): two
+//   carry-less products, each below 2^128. Taking the next block B is then
+//   one XOR: the lane now ends at B.
+// - Lanes: kAcc registers of W lanes each take consecutive blocks, register j
+//   lane i the block kAcc*W*t + W*j + i in pass t, so that no product waits on
+//   another. A pass moves every lane on by kAcc*W blocks.
+// - Combination: two values ending at blocks p < q add up, once the first is
+//   moved on by q - p blocks, to one value ending at q. The registers combine
+//   into one, its lanes move on to the last block and add up to one block.
+// - What is left over: whole registers go to the first accumulators (the
+//   order of the registers then starts further on); fewer blocks than a
+//   register's lanes come in as a register read to end at the last whole
+//   block, with the lanes before them zero, once the combined register has
+//   moved on by their number.
+// The caller then folds in the last bytes and reduces the 128-bit value to
+// the CRC (fold_crc.h): R * x^n mod P = (R * x^32 mod P') / x^(32 - n).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "fold/fold_keys.h"
+
+namespace lum::fold {
+
+// Streams from memory are fetched this far ahead of the fold loops: the
+// hardware prefetcher alone falls short of their rate. The hint is
+// non-temporal, so that a message read once does not push other data out.
+inline constexpr size_t kPrefetchDistance = 2048;
+
+// Calls pass(p) for p = start, start + kBytes, ... while p + kBytes <= end,
+// and returns where it stopped. Passes with kPrefetchDistance bytes of message
+// still ahead first fetch the lines read that far on; which passes do is
+// settled once, before the loops, not in every pass.
+template <size_t kBytes, typename Pass>
+[[gnu::always_inline]] inline size_t runPasses(const uint8_t* src, size_t start, size_t end, Pass pass) {
+    size_t p = start;
+    if constexpr (kBytes % 64 == 0) {
+        if (end >= kPrefetchDistance + kBytes) {
+            for (const size_t lastFetching = end - kPrefetchDistance - kBytes; p <= lastFetching; p += kBytes) {
+#pragma GCC unroll 4
+                for (size_t line = 0; line < kBytes; line += 64) __builtin_prefetch(src + p + kPrefetchDistance + line, 0, 0);
+                pass(p);
+            }
+        }
+    }
+    for (; p + kBytes <= end; p += kBytes) pass(p);
+    return p;
+}
+
+// The largest number of blocks every source has a key for below its strides
+// (a caller's record holds 1 to 8, and 16).
+inline constexpr size_t kLongestFlatAdvance = 8;
+
+// Calls f(std::integral_constant<size_t, i>) for the one i < kCount equal to
+// `value`: a run-time count turned into a constant of its own copy of code.
+template <size_t kCount, typename F>
+[[gnu::always_inline]] inline auto withConstant(size_t value, F f) {
+    return [&]<size_t... i>(std::index_sequence<i...>) {
+        decltype(f(std::integral_constant<size_t, 0>{})) out{};
+        static_cast<void>(((value == i ? (out = f(std::integral_constant<size_t, i>{}), true) : false) || ...));
+        return out;
+    }(std::make_index_sequence<kCount>{});
+}
+
+template <typename V, typename Keys>
+struct Walk {
+    using Reg = typename V::Reg;
+    using Block = typename V::Block;
+    static constexpr size_t kRegBytes = 16 * V::kBlocks;
+
+    template <size_t kBlocks>
+    static Reg key(const Keys& keys) {
+        return V::broadcast(keys.template advance<kBlocks>());
+    }
+
+    // Registers c[0..n), consecutive and c[n - 1] the last, as one register
+    // ending where c[n - 1] ends: each moved on in one step while the keys
+    // allow, else pairs half the run apart first.
+    template <size_t n>
+    static Reg combine(const Reg (&c)[n], const Keys& keys) {
+        if constexpr (n == 1) {
+            return c[0];
+        } else if constexpr ((n - 1) * V::kBlocks <= kLongestFlatAdvance) {
+            Reg sum = c[n - 1];
+            [&]<size_t... i>(std::index_sequence<i...>) {
+                ((sum = V::fold(c[i], key<(n - 1 - i) * V::kBlocks>(keys), sum)), ...);
+            }(std::make_index_sequence<n - 1>{});
+            return sum;
+        } else {
+            static_assert(n % 2 == 0, "pairs half the run apart");
+            Reg half[n / 2];
+            const Reg apart = key<(n / 2) * V::kBlocks>(keys);
+#pragma GCC unroll 8
+            for (size_t i = 0; i < n / 2; ++i) half[i] = V::fold(c[i], apart, c[i + n / 2]);
+            return combine(half, keys);
+        }
+    }
+
+    // The kExtra (fewer than kAcc) whole registers after the last pass go to
+    // the first accumulators; the run of registers then starts at acc[kExtra].
+    template <size_t kExtra, size_t kAcc>
+    static Reg takeExtraAndCombine(Reg (&acc)[kAcc], const uint8_t* at, Reg stride, const Keys& keys) {
+#pragma GCC unroll 8
+        for (size_t j = 0; j < kExtra; ++j) acc[j] = V::fold(acc[j], stride, V::load(at + j * kRegBytes));
+        Reg run[kAcc];
+#pragma GCC unroll 8
+        for (size_t i = 0; i < kAcc; ++i) run[i] = acc[(kExtra + i) % kAcc];
+        return combine(run, keys);
+    }
+
+    // `left` (1 to kBlocks - 1) blocks that end at `end`: the register moves
+    // on by their number and takes them, read as a register ending at `end`.
+    static Reg takeLastBlocks(Reg v, const uint8_t* end, size_t left, const Keys& keys) {
+        const Reg last = V::loadLastBlocks(end - kRegBytes, left);
+        return withConstant<V::kBlocks>(left, [&](auto m) { constexpr size_t kBlocks = decltype(m)::value;
+            return kBlocks == 0 ? v : V::fold(v, key<kBlocks>(keys), last); });
+    }
+
+    // Lane i moves on by kBlocks - 1 - i blocks, to the last one, and the lanes add up.
+    static Block toBlock(Reg v, const Keys& keys) {
+        if constexpr (V::kBlocks == 1) {
+            return V::sumLanes(v);
+        } else {
+            KeyPair lanes[V::kBlocks];
+            [&]<size_t... i>(std::index_sequence<i...>) {
+                ((lanes[i] = keys.template advance<V::kBlocks - 1 - i>()), ...);
+            }(std::make_index_sequence<V::kBlocks>{});
+            return V::sumLanes(V::fold(v, V::laneKeys(lanes)));
+        }
+    }
+
+    // The whole blocks of src[0..end), with block 0 replaced by `first` (the
+    // caller's masked or initialised block): a 128-bit value congruent to them.
+    // end is a multiple of 16 and at least kAcc registers; every read lies in
+    // src[0..end).
+    template <size_t kAcc>
+    [[gnu::always_inline]] static Block foldWholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+        constexpr size_t kPassBytes = kAcc * kRegBytes;
+        Reg acc[kAcc];
+#pragma GCC unroll 8
+        for (size_t j = 0; j < kAcc; ++j) acc[j] = V::load(src + j * kRegBytes);
+        acc[0] = V::replaceFirstBlock(acc[0], first);
+        const Reg stride = key<kAcc * V::kBlocks>(keys);
+        size_t p = runPasses<kPassBytes>(src, kPassBytes, end, [&](size_t at) {
+#pragma GCC unroll 8
+            for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
+        });
+        const size_t extra = (end - p) / kRegBytes;
+        Reg v = withConstant<kAcc>(extra, [&](auto e) {
+            return takeExtraAndCombine<decltype(e)::value>(acc, src + p, stride, keys);
+        });
+        p += extra * kRegBytes;
+        if constexpr (V::kBlocks > 1) {
+            if (p != end) v = takeLastBlocks(v, src + end, (end - p) / 16, keys);
+        }
+        return toBlock(v, keys);
+    }
+};
+
+}  // namespace lum::fold

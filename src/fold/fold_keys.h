@@ -1,0 +1,78 @@
+// Where the folding engine takes its constants from: compiled in for a
+// polynomial, derived by rule when the library is built, or read at run time
+// from a caller's optimised-polynomial record.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "crc_generic/opt_poly.h"
+#include "gf2/gf2.h"
+#include "lumee9.h"
+
+namespace lum::fold {
+
+// The operands that move a 128-bit block on by m blocks of 16 bytes: `low`
+// is congruent to x^(128m) and `high` to x^(128m + 64) modulo P', each below
+// 2^64, so that both products of a block's halves stay below 2^128.
+struct KeyPair {
+    uint64_t low;
+    uint64_t high;
+};
+
+constexpr KeyPair deriveAdvance(uint64_t aligned, uint64_t blocks) {
+    return {gf2::xPowMod(128 * blocks, aligned), gf2::xPowMod(128 * blocks + 64, aligned)};
+}
+
+// The constants of the final reduction: K96 and K64 (below 2^32), the Barrett
+// mu = floor(x^64 / P'), P' itself, and the shift 32 - n back to the width.
+struct ReduceConstants {
+    uint64_t k96;
+    uint64_t k64;
+    uint64_t mu;
+    uint64_t aligned;
+    uint32_t shift;
+};
+
+// A polynomial's constants folded into the code: every key is a constant of
+// the build, derived by rule, so any number of blocks can be asked for.
+template <uint64_t kPoly>
+struct CompiledKeys {
+    static constexpr uint64_t kPolynomial = kPoly;
+    static constexpr uint64_t kAligned = gf2::alignedPoly(kPoly);
+
+    template <size_t kBlocks>
+    static constexpr KeyPair advance() {
+        return deriveAdvance(kAligned, kBlocks);
+    }
+    static constexpr ReduceConstants reduce() {
+        return {gf2::xPowMod(96, kAligned), gf2::xPowMod(64, kAligned), gf2::barrettMu(kAligned), kAligned,
+                static_cast<uint32_t>(32 - gf2::degree(kPoly))};
+    }
+};
+
+// A caller's record: powMod holds x^(128m - 32) and x^(128m + 32) mod P' for
+// m = 1 to 8 and m = 16, which times x^32 are the keys for m blocks; x^64
+// (powMod[0]) is the high key of m = 0, whose low key is 1. Nothing outside
+// the record's 96 bytes is read.
+struct RecordKeys {
+    const LumCRCOptPoly& record;
+    uint32_t shift;  // 32 - width
+
+    template <size_t kBlocks>
+    KeyPair advance() const {
+        static_assert(kBlocks <= 8 || kBlocks == 16, "the record moves a block on by 0 to 8 or 16 blocks");
+        if constexpr (kBlocks == 0) {
+            return {1, record.powMod[0]};
+        } else {
+            constexpr size_t kLow = kBlocks == 16 ? 17 : advanceLowIndex(kBlocks);
+            return {operandOf(record.powMod[kLow]), operandOf(record.powMod[kLow + 1])};
+        }
+    }
+    ReduceConstants reduce() const { return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift}; }
+};
+
+// The record's exponents for m = 16 are exactly the stride the key above reads.
+static_assert(optPolyExponents[17] == 128 * 16 - 32 && optPolyExponents[18] == 128 * 16 + 32);
+
+}  // namespace lum::fold

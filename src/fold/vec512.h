@@ -1,0 +1,64 @@
+// The engine's 512-bit vector type: four blocks per register, VPCLMULQDQ with
+// AVX-512 F and BW (VL for the three-way XOR of 128-bit lanes). Only the
+// 512-bit kernel includes it, compiled for those instructions.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fold/vec128.h"
+
+namespace lum::fold {
+
+struct Vector512 {
+    using Reg = __m512i;
+    using Block = simd::Vec128;
+    static constexpr size_t kBlocks = 4;
+
+    static Reg byteReverseLanes(Reg v) {
+        // Byte 15 - i of each lane to byte i (set4 rather than a broadcast,
+        // whose header GCC 12 warns about).
+        const Reg reverse = _mm512_set4_epi64(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607,
+                                              0x08090A0B0C0D0E0F);
+        return _mm512_shuffle_epi8(v, reverse);
+    }
+    // Each 16-byte block becomes a big-endian number in its own lane.
+    static Reg load(const uint8_t* p) { return byteReverseLanes(_mm512_loadu_si512(p)); }
+    // The four blocks at p with only the last `keep` (1 to 3) read; the lanes
+    // before them are zero. A masked load reads nothing it masks off.
+    static Reg loadLastBlocks(const uint8_t* p, size_t keep) {
+        const auto lanes = static_cast<__mmask8>(0xFFu << (2 * (kBlocks - keep)));
+        return byteReverseLanes(_mm512_maskz_loadu_epi64(lanes, p));
+    }
+    static Reg broadcast(KeyPair k) {
+        const auto high = static_cast<int64_t>(k.high);
+        const auto low = static_cast<int64_t>(k.low);
+        return _mm512_set4_epi64(high, low, high, low);
+    }
+    static Reg laneKeys(const KeyPair (&k)[kBlocks]) {
+        const auto word = [](uint64_t w) { return static_cast<int64_t>(w); };
+        return _mm512_set_epi64(word(k[3].high), word(k[3].low), word(k[2].high), word(k[2].low), word(k[1].high),
+                                word(k[1].low), word(k[0].high), word(k[0].low));
+    }
+    static Reg fold(Reg v, Reg key) { return _mm512_clmulepi64_epi128(v, key, 0x00) ^ _mm512_clmulepi64_epi128(v, key, 0x11); }
+    // Both products and the data merged by one three-way XOR (truth table 0x96).
+    static Reg fold(Reg v, Reg key, Reg add) {
+        return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(v, key, 0x00), _mm512_clmulepi64_epi128(v, key, 0x11),
+                                         add, 0x96);
+    }
+    static Reg replaceFirstBlock(Reg loaded, Block first) { return _mm512_inserti32x4(loaded, first, 0); }
+    // The zero-masked extract: the plain one's header trips GCC 12's
+    // uninitialised-value warning.
+    template <int kLane>
+    static Block lane(Reg v) {
+        return _mm512_maskz_extracti32x4_epi32(0xF, v, kLane);
+    }
+    static Block sumLanes(Reg v) {
+        const Block three = _mm_ternarylogic_epi64(lane<0>(v), lane<1>(v), lane<2>(v), 0x96);
+        return three ^ lane<3>(v);
+    }
+};
+
+}  // namespace lum::fold

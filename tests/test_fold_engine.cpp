@@ -1,0 +1,332 @@
+// The folding engine on its own, where a fault shows more directly than
+// through a whole CRC: the GF(2) rules, the 128-bit operations, the keys of
+// every source, and the walk's lane algebra at every width through a
+// software model of the vector type, beside the hardware walks this machine has.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "crc_generic/opt_poly.h"
+#include "crc_model.h"
+#include "fold/fold_crc.h"
+#include "fold/fold_engine.h"
+#include "fold/fold_keys.h"
+#include "fold/fold_width.h"
+#include "gf2/gf2.h"
+#include "guarded_buffer.h"
+#include "soft_vector.h"
+
+namespace {
+
+using lum::fold::Block;
+using lum::fold::CompiledKeys;
+using lum::fold::RecordKeys;
+using Bytes = std::vector<uint8_t>;
+using lum::fold::FoldWidth;
+using lumtest::GuardedBuffer;
+
+// GF(2) rules on small cases worked by hand.
+static_assert(lum::gf2::degree(0) == -1 && lum::gf2::degree(1) == 0 && lum::gf2::degree(0x11023) == 16);
+static_assert(lum::gf2::xPowMod(3, 0x7) == 0x1);       // x^3 = x * (x^2 + x + 1) + 1  mod x^2+x+1
+static_assert(lum::gf2::xPowMod(2, 0xB) == 0x4);       // below the degree: x^2 itself
+static_assert(lum::gf2::xPowMod(3, 0xB) == 0x3);       // x^3 = x + 1  mod x^3+x+1
+static_assert(lum::gf2::xPowQuotient(4, 0xB) == 0x2);  // x^4 = x * (x^3+x+1) + x^2+x
+static_assert(lum::gf2::clmul64(0x3, 0x3) == 0x5);     // (x+1)^2 = x^2+1
+
+// floor(x^64 / P') * P' + (x^64 mod P') = x^64, checked by carry-less arithmetic in two halves.
+TEST(Gf2, BarrettMuIsTheQuotientOfX64) {
+    for (const uint64_t poly : {0x11023ULL, 0x1864CFBULL, 0x1800063ULL, 0x1B2B117ULL, 0x104C11DB7ULL, 0x107ULL}) {
+        const uint64_t aligned = lum::gf2::alignedPoly(poly);
+        const uint64_t mu = lum::gf2::barrettMu(aligned);
+        EXPECT_EQ(mu >> 32, 1u);
+        uint64_t low = 0;  // mu * P' has degree 64; its low 64 bits must be x^64 mod P'
+        for (int i = 0; i < 33; ++i) {
+            if ((mu >> i) & 1) low ^= aligned << i;
+        }
+        EXPECT_EQ(low, lum::gf2::xPowMod(64, aligned)) << std::hex << poly;
+    }
+}
+
+// The 16 bytes of a block, most significant first: the message it stands for.
+Bytes bytesOf(lumtest::SoftLane lane) {
+    Bytes bytes(16);
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<uint8_t>(lane.high >> (56 - 8 * i));
+        bytes[8 + i] = static_cast<uint8_t>(lane.low >> (56 - 8 * i));
+    }
+    return bytes;
+}
+lumtest::SoftLane laneOf(Block b) { return {lum::simd::highWord(b), lum::simd::lowWord(b)}; }
+Bytes bytesOf(Block b) { return bytesOf(laneOf(b)); }
+
+// Every kind of source: compiled in, and a caller's record for the same
+// polynomial; the polynomials cover every width.
+struct Source {
+    const char* name;
+    uint64_t poly;
+    bool record;
+};
+const Source kSources[] = {
+    {"CRC16_compiled", 0x11023, false},      {"CRC16_record", 0x11023, true},
+    {"CRC24A_compiled", 0x1864CFB, false},   {"CRC24C_record", 0x1B2B117, true},
+    {"CRC32_compiled", 0x104C11DB7, false},  {"CRC32_record", 0x104C11DB7, true},
+    {"T10DIF_compiled", 0x18BB7, false},     {"Width8_record", 0x107, true},
+    {"Width32_record", 0x1F4ACFB13, true},
+};
+
+// Calls f(keys) with the keys of a source.
+template <typename F>
+auto withKeys(const Source& s, const LumCRCOptPoly& record, F f) {
+    if (s.record) return f(RecordKeys{record, static_cast<uint32_t>(32 - lum::gf2::degree(s.poly))});
+    switch (s.poly) {
+        case 0x11023: return f(CompiledKeys<0x11023>{});
+        case 0x1864CFB: return f(CompiledKeys<0x1864CFB>{});
+        case 0x104C11DB7: return f(CompiledKeys<0x104C11DB7>{});
+        default: return f(CompiledKeys<0x18BB7>{});
+    }
+}
+
+class FoldEngine : public ::testing::TestWithParam<Source> {
+protected:
+    void SetUp() override {
+        if (!__builtin_cpu_supports("pclmul") || !__builtin_cpu_supports("avx")) GTEST_SKIP() << "no PCLMULQDQ";
+        record_ = lum::makeOptPoly(GetParam().poly);
+    }
+    uint32_t model(const Bytes& bytes) const { return lumtest::modelCrc(bytes, GetParam().poly); }
+    template <typename F>
+    auto withKeys(F f) const {
+        return ::withKeys(GetParam(), record_, f);
+    }
+    uint32_t reduce(Block b) const {
+        return withKeys([&](const auto& keys) { return lum::fold::reduceToCrc(b, keys.reduce()); });
+    }
+
+    LumCRCOptPoly record_{};
+};
+
+TEST_P(FoldEngine, ZeroReducesToZero) { EXPECT_EQ(reduce(_mm_setzero_si128()), 0u); }
+
+TEST_P(FoldEngine, OneBlockReducesToItsCrc) {
+    for (const auto& block : {Bytes(16, 0xFF), lumtest::countingBytes(16), lumtest::randomBytes(16, 1)}) {
+        EXPECT_EQ(reduce(lum::simd::loadBigEndian(block.data())), model(block));
+    }
+}
+
+TEST_P(FoldEngine, FoldStepAppendsABlock) {
+    const auto message = lumtest::randomBytes(48, 2);
+    Block acc = lum::simd::loadBigEndian(message.data());
+    for (size_t at = 16; at < message.size(); at += 16) {
+        acc = withKeys([&](const auto& keys) {
+            return lum::fold::foldStep(acc, lum::simd::loadBigEndian(message.data() + at), keys);
+        });
+        EXPECT_EQ(reduce(acc), model({message.begin(), message.begin() + static_cast<ptrdiff_t>(at + 16)}));
+    }
+}
+
+TEST_P(FoldEngine, PartialFoldAppendsTheLastBytes) {
+    const auto message = lumtest::randomBytes(31, 3);
+    const Block first = lum::simd::loadBigEndian(message.data());
+    for (size_t r = 1; r <= 15; ++r) {
+        const Block last16 = lum::simd::loadBigEndian(message.data() + r);
+        const Block folded = withKeys([&](const auto& keys) { return lum::fold::partialFold(first, last16, r, keys); });
+        EXPECT_EQ(reduce(folded), model({message.begin(), message.begin() + static_cast<ptrdiff_t>(16 + r)})) << "r " << r;
+    }
+}
+
+// Moving a value on by m blocks is appending 16m zero bytes, for every m a
+// walk asks of a source: 0 to 8 and the 2048-bit stride.
+TEST_P(FoldEngine, EveryKeyAppendsItsZeroBlocks) {
+    const auto message = lumtest::randomBytes(16, 4);
+    const Block value = lum::simd::loadBigEndian(message.data());
+    const auto check = [&]<size_t m>(std::integral_constant<size_t, m>) {
+        const Block moved = withKeys([&](const auto& keys) {
+            return lum::fold::Vector128::fold(value, lum::fold::Vector128::broadcast(keys.template advance<m>()));
+        });
+        Bytes extended = message;
+        extended.insert(extended.end(), 16 * m, 0);
+        EXPECT_EQ(reduce(moved), model(extended)) << m << " blocks";
+    };
+    [&]<size_t... m>(std::index_sequence<m...>) {
+        (check(std::integral_constant<size_t, m>{}), ...);
+    }(std::make_index_sequence<9>{});
+    check(std::integral_constant<size_t, 16>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, FoldEngine, ::testing::ValuesIn(kSources),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The walk itself: block 0 replaced by the caller's first block, every block
+// of src[0..end) taken once, nothing read outside it.
+struct WalkCase {
+    size_t lanes;        // 128-bit lanes per register
+    size_t accumulators;
+};
+
+// Lengths around every boundary of a walk: one pass, a pass and every number
+// of registers and blocks left over, and around the prefetch distance.
+std::vector<size_t> walkLengths(size_t regBytes, size_t accumulators) {
+    const size_t pass = regBytes * accumulators;
+    std::vector<size_t> ends;
+    for (size_t end = pass; end <= 3 * pass + regBytes; end += 16) ends.push_back(end);
+    for (const size_t around : {lum::fold::kPrefetchDistance, lum::fold::kPrefetchDistance + pass}) {
+        for (size_t end = around - pass; end <= around + pass; end += 16) ends.push_back(end);
+    }
+    return ends;
+}
+
+class SoftWalk : public ::testing::TestWithParam<std::tuple<WalkCase, Source>> {};
+
+template <size_t kLanes, size_t kAcc, typename Keys>
+Bytes softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+    using V = lumtest::SoftVector<kLanes>;
+    const lumtest::ReadWindow window(src, end);
+    return bytesOf(lum::fold::Walk<V, Keys>::template foldWholeBlocks<kAcc>(src, end, laneOf(first), keys));
+}
+
+template <size_t kLanes, size_t kAcc>
+void checkSoftWalk(const Source& source) {
+    const LumCRCOptPoly record = lum::makeOptPoly(source.poly);
+    const size_t longest = 3 * kLanes * kAcc * 16 + 16 * kLanes + lum::fold::kPrefetchDistance + 16 * kLanes * kAcc;
+    const Bytes message = lumtest::randomBytes(longest, 6);
+    for (const size_t end : walkLengths(16 * kLanes, kAcc)) {
+        // The first block as a caller changes it: masked, or with I' over it.
+        Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(end));
+        expected[0] ^= 0x5A;
+        const Block first = lum::simd::loadBigEndian(expected.data());
+        const Bytes folded = withKeys(source, record, [&](const auto& keys) {
+            return softWalk<kLanes, kAcc>(message.data(), end, first, keys);
+        });
+        EXPECT_EQ(lumtest::modelCrc(folded, source.poly), lumtest::modelCrc(expected, source.poly))
+            << kLanes << " lanes, " << kAcc << " accumulators, " << end << " bytes";
+    }
+}
+
+TEST_P(SoftWalk, EveryBlockOnceAndNothingOutside) {
+    const auto& [walk, source] = GetParam();
+    using Check = void (*)(const Source&);
+    const std::map<std::pair<size_t, size_t>, Check> checks = {
+        {{1, 1}, checkSoftWalk<1, 1>}, {{1, 8}, checkSoftWalk<1, 8>}, {{2, 2}, checkSoftWalk<2, 2>},
+        {{2, 4}, checkSoftWalk<2, 4>}, {{4, 1}, checkSoftWalk<4, 1>}, {{4, 2}, checkSoftWalk<4, 2>},
+        {{4, 4}, checkSoftWalk<4, 4>}};
+    checks.at({walk.lanes, walk.accumulators})(source);
+}
+
+// The walks the kernels build: 128 bits with one and eight accumulators,
+// 256 bits with two and four, 512 bits with one, two and four.
+const WalkCase kWalks[] = {{1, 1}, {1, 8}, {2, 2}, {2, 4}, {4, 1}, {4, 2}, {4, 4}};
+
+INSTANTIATE_TEST_SUITE_P(EveryWidth, SoftWalk, ::testing::Combine(::testing::ValuesIn(kWalks), ::testing::ValuesIn(kSources)),
+                         [](const auto& info) {
+                             const WalkCase& walk = std::get<0>(info.param);
+                             return std::to_string(128 * walk.lanes) + "bit_" + std::to_string(walk.accumulators) +
+                                    "acc_" + std::get<1>(info.param).name;
+                         });
+
+// The hardware walks, each where this machine can run it, over messages
+// that end at a guard page and that start at one.
+struct HardwareWalk {
+    const char* name;
+    FoldWidth width;
+    size_t shortest;  // the first length the library hands it
+    size_t pass;      // bytes a pass of its longest walk takes
+};
+const HardwareWalk kHardwareWalks[] = {
+    {"128bit", FoldWidth::k128, lum::fold::k128LanesFrom, 16 * lum::fold::k128Lanes},
+    {"256bit", FoldWidth::k256, lum::fold::kWideFrom, 128},
+    {"512bit", FoldWidth::k512, lum::fold::kWideFrom, 256},
+};
+
+class HardwareWalks : public ::testing::TestWithParam<std::tuple<HardwareWalk, Source>> {
+protected:
+    void SetUp() override {
+        const HardwareWalk& walk = std::get<0>(GetParam());
+        if (lum::fold::widestSupportedFoldWidth() < walk.width) {
+            GTEST_SKIP() << "this machine cannot run the " << walk.name
+                         << " walk; the software model above checks its algebra";
+        }
+    }
+    template <typename Keys>
+    static Block runWalk(FoldWidth width, const uint8_t* src, size_t end, Block first, const Keys& keys) {
+        switch (width) {
+            case FoldWidth::k512: return lum::fold::foldBlocks512(src, end, first, keys);
+            case FoldWidth::k256: return lum::fold::foldBlocks256(src, end, first, keys);
+            default: return lum::fold::foldBlocks128(src, end, first, keys);
+        }
+    }
+};
+
+TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
+    const auto& [walk, source] = GetParam();
+    const LumCRCOptPoly record = lum::makeOptPoly(source.poly);
+    const Bytes message = lumtest::randomBytes(lum::fold::kPrefetchDistance + 4 * walk.pass, 7);
+    std::vector<size_t> ends;
+    for (size_t end = walk.shortest; end <= 3 * walk.pass + 64; end += 16) ends.push_back(end);
+    for (size_t end = lum::fold::kPrefetchDistance; end <= lum::fold::kPrefetchDistance + 2 * walk.pass; end += 16) {
+        ends.push_back(end);
+    }
+    for (const size_t end : ends) {
+        const Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(end));
+        for (const auto guard : {GuardedBuffer::Guard::AfterEnd, GuardedBuffer::Guard::BeforeStart}) {
+            GuardedBuffer buffer(expected, guard);
+            const Block first = lum::simd::loadBigEndian(buffer.data());
+            const Block folded = withKeys(source, record, [&](const auto& keys) {
+                return runWalk(walk.width, buffer.data(), end, first, keys);
+            });
+            EXPECT_EQ(lumtest::modelCrc(bytesOf(folded), source.poly), lumtest::modelCrc(expected, source.poly))
+                << walk.name << ", " << end << " bytes";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryWidth, HardwareWalks,
+                         ::testing::Combine(::testing::ValuesIn(kHardwareWalks), ::testing::ValuesIn(kSources)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+// LUM_DISABLE_FEATURES caps the width, whatever the machine offers.
+TEST(FoldWidthChoice, DisabledNamesCapTheWidth) {
+    struct Case {
+        FoldWidth supported;
+        const char* list;
+        FoldWidth expected;
+    };
+    const Case cases[] = {
+        {FoldWidth::k512, nullptr, FoldWidth::k512},       {FoldWidth::k512, "", FoldWidth::k512},
+        {FoldWidth::k512, "avx512", FoldWidth::k256},      {FoldWidth::k512, "vpclmul", FoldWidth::k128},
+        {FoldWidth::k512, " avx512 , vpclmul", FoldWidth::k128}, {FoldWidth::k256, "avx512", FoldWidth::k256},
+        {FoldWidth::k256, "vpclmul", FoldWidth::k128},     {FoldWidth::k128, "avx512", FoldWidth::k128},
+        {FoldWidth::k512, "clmul", FoldWidth::k512},       {FoldWidth::k512, "AVX512,vpclmulx", FoldWidth::k512},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lum::fold::cappedFoldWidth(c.supported, c.list), c.expected) << (c.list ? c.list : "(unset)");
+    }
+}
+
+// Each run of the suites sets LUM_DISABLE_FEATURES for the width it means to
+// test; the process decides exactly that width, or the test says plainly that
+// this machine lacks it.
+TEST(FoldWidthChoice, ThisRunFoldsAtTheWidthItTests) {
+    const char* setting = std::getenv("LUM_DISABLE_FEATURES");
+    const std::map<std::string, std::pair<FoldWidth, const char*>> runs = {
+        {"", {FoldWidth::k512, "512"}},
+        {"clmul", {FoldWidth::k512, "512"}},
+        {"avx512", {FoldWidth::k256, "256"}},
+        {"vpclmul", {FoldWidth::k128, "128"}}};
+    const auto run = runs.find(setting == nullptr ? "" : setting);
+    if (run == runs.end()) GTEST_SKIP() << "not a run of the suites: LUM_DISABLE_FEATURES=" << setting;
+    const auto [width, name] = run->second;
+    if (lum::fold::widestSupportedFoldWidth() < width) {
+        GTEST_SKIP() << "this machine has no " << name << "-bit carry-less folding: that walk runs here only "
+                     << "through the software model, and this run folds at " << 128 * (1 << (static_cast<int>(lum::fold::allowedFoldWidth()) - 1))
+                     << " bits";
+    }
+    EXPECT_EQ(lum::fold::allowedFoldWidth(), width);
+}
+
+}  // namespace
