@@ -3,8 +3,8 @@
 
 #include "feature_detection.h"
 
-#include <atomic>
 #include <cpuid.h>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,7 +31,8 @@ uint64_t detectProcessorFeatures() {
 uint64_t availableFeatures() {
     uint64_t features = cachedFeatures.load(std::memory_order_acquire);
     if (features & kComputedFlag) return features;
-    uint64_t computed = detectProcessorFeatures() & ~lum::features::parseDisabledFeatures(std::getenv("LUM_DISABLE_FEATURES"));
+    uint64_t computed =
+        detectProcessorFeatures() & ~lum::features::parseDisabledFeatures(std::getenv("LUM_DISABLE_FEATURES"));
     computed = (computed & kKnownFeatures) | kComputedFlag;
     // The first answer published wins, so every caller sees one answer per process.
     if (cachedFeatures.compare_exchange_strong(features, computed, std::memory_order_acq_rel)) return computed;

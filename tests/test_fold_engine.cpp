@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <tuple>
 #include <utility>
-#include <string>
 #include <vector>
 
 #include "crc_generic/opt_poly.h"
@@ -62,7 +62,6 @@ Bytes bytesOf(lumtest::SoftLane lane) {
     return bytes;
 }
 lumtest::SoftLane laneOf(Block b) { return {lum::simd::highWord(b), lum::simd::lowWord(b)}; }
-Bytes bytesOf(Block b) { return bytesOf(laneOf(b)); }
 
 // Every kind of source: compiled in, and a caller's record for the same
 // polynomial; the polynomials cover every width.
@@ -72,11 +71,9 @@ struct Source {
     bool record;
 };
 const Source kSources[] = {
-    {"CRC16_compiled", 0x11023, false},      {"CRC16_record", 0x11023, true},
-    {"CRC24A_compiled", 0x1864CFB, false},   {"CRC24C_record", 0x1B2B117, true},
-    {"CRC32_compiled", 0x104C11DB7, false},  {"CRC32_record", 0x104C11DB7, true},
-    {"T10DIF_compiled", 0x18BB7, false},     {"Width8_record", 0x107, true},
-    {"Width32_record", 0x1F4ACFB13, true},
+    {"CRC16_compiled", 0x11023, false},  {"CRC16_record", 0x11023, true},        {"CRC24A_compiled", 0x1864CFB, false},
+    {"CRC24C_record", 0x1B2B117, true},  {"CRC32_compiled", 0x104C11DB7, false}, {"CRC32_record", 0x104C11DB7, true},
+    {"T10DIF_compiled", 0x18BB7, false}, {"Width8_record", 0x107, true},         {"Width32_record", 0x1F4ACFB13, true},
 };
 
 // Calls f(keys) with the keys of a source.
@@ -84,10 +81,14 @@ template <typename F>
 auto withKeys(const Source& s, const LumCRCOptPoly& record, F f) {
     if (s.record) return f(RecordKeys{record, static_cast<uint32_t>(32 - lum::gf2::degree(s.poly))});
     switch (s.poly) {
-        case 0x11023: return f(CompiledKeys<0x11023>{});
-        case 0x1864CFB: return f(CompiledKeys<0x1864CFB>{});
-        case 0x104C11DB7: return f(CompiledKeys<0x104C11DB7>{});
-        default: return f(CompiledKeys<0x18BB7>{});
+        case 0x11023:
+            return f(CompiledKeys<0x11023>{});
+        case 0x1864CFB:
+            return f(CompiledKeys<0x1864CFB>{});
+        case 0x104C11DB7:
+            return f(CompiledKeys<0x104C11DB7>{});
+        default:
+            return f(CompiledKeys<0x18BB7>{});
     }
 }
 
@@ -134,7 +135,8 @@ TEST_P(FoldEngine, PartialFoldAppendsTheLastBytes) {
     for (size_t r = 1; r <= 15; ++r) {
         const Block last16 = lum::simd::loadBigEndian(message.data() + r);
         const Block folded = withKeys([&](const auto& keys) { return lum::fold::partialFold(first, last16, r, keys); });
-        EXPECT_EQ(reduce(folded), model({message.begin(), message.begin() + static_cast<ptrdiff_t>(16 + r)})) << "r " << r;
+        EXPECT_EQ(reduce(folded), model({message.begin(), message.begin() + static_cast<ptrdiff_t>(16 + r)}))
+            << "r " << r;
     }
 }
 
@@ -151,9 +153,8 @@ TEST_P(FoldEngine, EveryKeyAppendsItsZeroBlocks) {
         extended.insert(extended.end(), 16 * m, 0);
         EXPECT_EQ(reduce(moved), model(extended)) << m << " blocks";
     };
-    [&]<size_t... m>(std::index_sequence<m...>) {
-        (check(std::integral_constant<size_t, m>{}), ...);
-    }(std::make_index_sequence<9>{});
+    [&]<size_t... m>(std::index_sequence<m...>) { (check(std::integral_constant<size_t, m>{}), ...); }
+    (std::make_index_sequence<9>{});
     check(std::integral_constant<size_t, 16>{});
 }
 
@@ -163,17 +164,17 @@ INSTANTIATE_TEST_SUITE_P(Sources, FoldEngine, ::testing::ValuesIn(kSources),
 // The walk itself: block 0 replaced by the caller's first block, every block
 // of src[0..end) taken once, nothing read outside it.
 struct WalkCase {
-    size_t lanes;        // 128-bit lanes per register
+    size_t lanes;  // 128-bit lanes per register
     size_t accumulators;
 };
 
 // Lengths around every boundary of a walk: one pass, a pass and every number
 // of registers and blocks left over, and around the prefetch distance.
-std::vector<size_t> walkLengths(size_t regBytes, size_t accumulators) {
+std::vector<size_t> walkLengths(size_t regBytes, size_t accumulators, size_t fetchAhead) {
     const size_t pass = regBytes * accumulators;
     std::vector<size_t> ends;
     for (size_t end = pass; end <= 3 * pass + regBytes; end += 16) ends.push_back(end);
-    for (const size_t around : {lum::fold::kPrefetchDistance, lum::fold::kPrefetchDistance + pass}) {
+    for (const size_t around : {fetchAhead, fetchAhead + pass}) {
         for (size_t end = around - pass; end <= around + pass; end += 16) ends.push_back(end);
     }
     return ends;
@@ -191,16 +192,16 @@ Bytes softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
 template <size_t kLanes, size_t kAcc>
 void checkSoftWalk(const Source& source) {
     const LumCRCOptPoly record = lum::makeOptPoly(source.poly);
-    const size_t longest = 3 * kLanes * kAcc * 16 + 16 * kLanes + lum::fold::kPrefetchDistance + 16 * kLanes * kAcc;
+    constexpr size_t kFetchAhead = lum::fold::kPrefetchDistance<kLanes>;
+    const size_t longest = 3 * kLanes * kAcc * 16 + 16 * kLanes + kFetchAhead + 16 * kLanes * kAcc;
     const Bytes message = lumtest::randomBytes(longest, 6);
-    for (const size_t end : walkLengths(16 * kLanes, kAcc)) {
+    for (const size_t end : walkLengths(16 * kLanes, kAcc, kFetchAhead)) {
         // The first block as a caller changes it: masked, or with I' over it.
         Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(end));
         expected[0] ^= 0x5A;
         const Block first = lum::simd::loadBigEndian(expected.data());
-        const Bytes folded = withKeys(source, record, [&](const auto& keys) {
-            return softWalk<kLanes, kAcc>(message.data(), end, first, keys);
-        });
+        const Bytes folded = withKeys(
+            source, record, [&](const auto& keys) { return softWalk<kLanes, kAcc>(message.data(), end, first, keys); });
         EXPECT_EQ(lumtest::modelCrc(folded, source.poly), lumtest::modelCrc(expected, source.poly))
             << kLanes << " lanes, " << kAcc << " accumulators, " << end << " bytes";
     }
@@ -220,15 +221,17 @@ TEST_P(SoftWalk, EveryBlockOnceAndNothingOutside) {
 // 256 bits with two and four, 512 bits with one, two and four.
 const WalkCase kWalks[] = {{1, 1}, {1, 8}, {2, 2}, {2, 4}, {4, 1}, {4, 2}, {4, 4}};
 
-INSTANTIATE_TEST_SUITE_P(EveryWidth, SoftWalk, ::testing::Combine(::testing::ValuesIn(kWalks), ::testing::ValuesIn(kSources)),
+INSTANTIATE_TEST_SUITE_P(EveryWidth, SoftWalk,
+                         ::testing::Combine(::testing::ValuesIn(kWalks), ::testing::ValuesIn(kSources)),
                          [](const auto& info) {
                              const WalkCase& walk = std::get<0>(info.param);
                              return std::to_string(128 * walk.lanes) + "bit_" + std::to_string(walk.accumulators) +
                                     "acc_" + std::get<1>(info.param).name;
                          });
 
-// The hardware walks, each where this machine can run it, over messages
-// that end at a guard page and that start at one.
+// The hardware kernels, each where this machine can run it, whole CRCs over
+// messages that end at a guard page and that start at one, with the first
+// block replaced and the last byte masked as callers do.
 struct HardwareWalk {
     const char* name;
     FoldWidth width;
@@ -236,7 +239,7 @@ struct HardwareWalk {
     size_t pass;      // bytes a pass of its longest walk takes
 };
 const HardwareWalk kHardwareWalks[] = {
-    {"128bit", FoldWidth::k128, lum::fold::k128LanesFrom, 16 * lum::fold::k128Lanes},
+    {"128bit", FoldWidth::k128, lum::fold::k128LanesFrom + 16, 16 * lum::fold::k128Lanes},
     {"256bit", FoldWidth::k256, lum::fold::kWideFrom, 128},
     {"512bit", FoldWidth::k512, lum::fold::kWideFrom, 256},
 };
@@ -251,34 +254,49 @@ protected:
         }
     }
     template <typename Keys>
-    static Block runWalk(FoldWidth width, const uint8_t* src, size_t end, Block first, const Keys& keys) {
+    static uint32_t runKernel(FoldWidth width, const uint8_t* src, size_t n, Block first, uint8_t lastMask,
+                              const Keys& keys) {
+        uint32_t crc = 0;
         switch (width) {
-            case FoldWidth::k512: return lum::fold::foldBlocks512(src, end, first, keys);
-            case FoldWidth::k256: return lum::fold::foldBlocks256(src, end, first, keys);
-            default: return lum::fold::foldBlocks128(src, end, first, keys);
+            case FoldWidth::k512:
+                lum::fold::foldCrc512(src, n, first, lastMask, keys, &crc);
+                break;
+            case FoldWidth::k256:
+                lum::fold::foldCrc256(src, n, first, lastMask, keys, &crc);
+                break;
+            default:
+                lum::fold::foldCrc128(src, n, first, lastMask, keys, &crc);
+                break;
         }
+        return crc;
     }
 };
 
 TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
     const auto& [walk, source] = GetParam();
     const LumCRCOptPoly record = lum::makeOptPoly(source.poly);
-    const Bytes message = lumtest::randomBytes(lum::fold::kPrefetchDistance + 4 * walk.pass, 7);
-    std::vector<size_t> ends;
-    for (size_t end = walk.shortest; end <= 3 * walk.pass + 64; end += 16) ends.push_back(end);
-    for (size_t end = lum::fold::kPrefetchDistance; end <= lum::fold::kPrefetchDistance + 2 * walk.pass; end += 16) {
-        ends.push_back(end);
-    }
-    for (const size_t end : ends) {
-        const Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(end));
-        for (const auto guard : {GuardedBuffer::Guard::AfterEnd, GuardedBuffer::Guard::BeforeStart}) {
-            GuardedBuffer buffer(expected, guard);
-            const Block first = lum::simd::loadBigEndian(buffer.data());
-            const Block folded = withKeys(source, record, [&](const auto& keys) {
-                return runWalk(walk.width, buffer.data(), end, first, keys);
-            });
-            EXPECT_EQ(lumtest::modelCrc(bytesOf(folded), source.poly), lumtest::modelCrc(expected, source.poly))
-                << walk.name << ", " << end << " bytes";
+    const size_t fetchAhead =
+        walk.width == FoldWidth::k128 ? lum::fold::kPrefetchDistance<1> : lum::fold::kPrefetchDistance<2>;
+    const Bytes message = lumtest::randomBytes(fetchAhead + 4 * walk.pass, 7);
+    std::vector<size_t> lengths;
+    for (size_t n = walk.shortest; n <= 3 * walk.pass + 64; ++n) lengths.push_back(n);
+    for (size_t n = fetchAhead; n <= fetchAhead + 2 * walk.pass + 16; n += 7) lengths.push_back(n);
+    for (const size_t n : lengths) {
+        for (const uint8_t lastMask : {uint8_t{0xFF}, uint8_t{0x3C}}) {
+            Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(n));
+            for (const auto guard : {GuardedBuffer::Guard::AfterEnd, GuardedBuffer::Guard::BeforeStart}) {
+                GuardedBuffer buffer(expected, guard);
+                expected[0] ^= 0x5A;  // the caller's first block
+                const Block first = lum::simd::loadBigEndian(expected.data());
+                expected[0] ^= 0x5A;
+                const uint32_t crc = withKeys(source, record, [&](const auto& keys) {
+                    return runKernel(walk.width, buffer.data(), n, first, lastMask, keys);
+                });
+                Bytes seen = expected;
+                seen[0] ^= 0x5A;
+                seen[n - 1] &= lastMask;
+                EXPECT_EQ(crc, lumtest::modelCrc(seen, source.poly)) << walk.name << ", " << n << " bytes";
+            }
         }
     }
 }
@@ -297,11 +315,16 @@ TEST(FoldWidthChoice, DisabledNamesCapTheWidth) {
         FoldWidth expected;
     };
     const Case cases[] = {
-        {FoldWidth::k512, nullptr, FoldWidth::k512},       {FoldWidth::k512, "", FoldWidth::k512},
-        {FoldWidth::k512, "avx512", FoldWidth::k256},      {FoldWidth::k512, "vpclmul", FoldWidth::k128},
-        {FoldWidth::k512, " avx512 , vpclmul", FoldWidth::k128}, {FoldWidth::k256, "avx512", FoldWidth::k256},
-        {FoldWidth::k256, "vpclmul", FoldWidth::k128},     {FoldWidth::k128, "avx512", FoldWidth::k128},
-        {FoldWidth::k512, "clmul", FoldWidth::k512},       {FoldWidth::k512, "AVX512,vpclmulx", FoldWidth::k512},
+        {FoldWidth::k512, nullptr, FoldWidth::k512},
+        {FoldWidth::k512, "", FoldWidth::k512},
+        {FoldWidth::k512, "avx512", FoldWidth::k256},
+        {FoldWidth::k512, "vpclmul", FoldWidth::k128},
+        {FoldWidth::k512, " avx512 , vpclmul", FoldWidth::k128},
+        {FoldWidth::k256, "avx512", FoldWidth::k256},
+        {FoldWidth::k256, "vpclmul", FoldWidth::k128},
+        {FoldWidth::k128, "avx512", FoldWidth::k128},
+        {FoldWidth::k512, "clmul", FoldWidth::k512},
+        {FoldWidth::k512, "AVX512,vpclmulx", FoldWidth::k512},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lum::fold::cappedFoldWidth(c.supported, c.list), c.expected) << (c.list ? c.list : "(unset)");
@@ -313,18 +336,17 @@ TEST(FoldWidthChoice, DisabledNamesCapTheWidth) {
 // this machine lacks it.
 TEST(FoldWidthChoice, ThisRunFoldsAtTheWidthItTests) {
     const char* setting = std::getenv("LUM_DISABLE_FEATURES");
-    const std::map<std::string, std::pair<FoldWidth, const char*>> runs = {
-        {"", {FoldWidth::k512, "512"}},
-        {"clmul", {FoldWidth::k512, "512"}},
-        {"avx512", {FoldWidth::k256, "256"}},
-        {"vpclmul", {FoldWidth::k128, "128"}}};
+    const std::map<std::string, std::pair<FoldWidth, const char*>> runs = {{"", {FoldWidth::k512, "512"}},
+                                                                           {"clmul", {FoldWidth::k512, "512"}},
+                                                                           {"avx512", {FoldWidth::k256, "256"}},
+                                                                           {"vpclmul", {FoldWidth::k128, "128"}}};
     const auto run = runs.find(setting == nullptr ? "" : setting);
     if (run == runs.end()) GTEST_SKIP() << "not a run of the suites: LUM_DISABLE_FEATURES=" << setting;
     const auto [width, name] = run->second;
     if (lum::fold::widestSupportedFoldWidth() < width) {
         GTEST_SKIP() << "this machine has no " << name << "-bit carry-less folding: that walk runs here only "
-                     << "through the software model, and this run folds at " << 128 * (1 << (static_cast<int>(lum::fold::allowedFoldWidth()) - 1))
-                     << " bits";
+                     << "through the software model, and this run folds at "
+                     << 128 * (1 << (static_cast<int>(lum::fold::allowedFoldWidth()) - 1)) << " bits";
     }
     EXPECT_EQ(lum::fold::allowedFoldWidth(), width);
 }

@@ -38,8 +38,12 @@ static_assert(alignof(LumCRCOptPoly) == 8 && sizeof(LumCRCOptPoly) == 96);
 constexpr uint64_t operandOf(uint32_t power) { return static_cast<uint64_t>(power) << 32; }
 
 // The operands that move a block on by m blocks of 128 bits (m = 1 to 8).
-constexpr uint64_t advanceLowOperand(const LumCRCOptPoly& r, size_t m) { return operandOf(r.powMod[advanceLowIndex(m)]); }
-constexpr uint64_t advanceHighOperand(const LumCRCOptPoly& r, size_t m) { return operandOf(r.powMod[advanceHighIndex(m)]); }
+constexpr uint64_t advanceLowOperand(const LumCRCOptPoly& r, size_t m) {
+    return operandOf(r.powMod[advanceLowIndex(m)]);
+}
+constexpr uint64_t advanceHighOperand(const LumCRCOptPoly& r, size_t m) {
+    return operandOf(r.powMod[advanceHighIndex(m)]);
+}
 
 // The width n of a polynomial the generic CRC accepts (8, 16, 24 or 32), else
 // 0, in one test: n - 8 must be 0, 8, 16 or 24, a number with no bits set but 3 and 4.

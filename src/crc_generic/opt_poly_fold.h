@@ -24,7 +24,7 @@ inline Vec128 initOnTop(uint32_t init, uint32_t shift) {
 // it by a byte shuffle: from 4 bytes on to M + I' * x^(8 len - 32), and for 1 to
 // 3 bytes straight to the word M * x^32 + I' * x^(8 len).
 [[gnu::always_inline]] inline uint32_t shortCrc(const uint8_t* src, size_t len, Vec128 initTop,
-                                                 const fold::ReduceConstants& reduce) {
+                                                const fold::ReduceConstants& reduce) {
     const Vec128 message = simd::loadShortNumber(src, len);
     if (len >= 4) return fold::reduceToCrc(message ^ simd::topBytesDown(initTop, simd::topDownControl(len)), reduce);
     const Vec128 word = _mm_slli_epi64(message, 32) ^ simd::topBytesDown(initTop, simd::topDownControl(len + 4));
@@ -42,8 +42,8 @@ template <typename Keys>
         return lumStatusOk;
     }
     const Vec128 first = simd::loadBigEndian(src) ^ initTop;
-    // One block is reduced as it is; from 17 bytes on the engine folds.
-    *crcOut = len == 16 ? fold::reduceToCrc(first, reduce) : fold::foldCrc(src, len, first, 0xFF, keys);
+    if (len > 16) return fold::foldCrc(src, len, first, 0xFF, keys, crcOut);
+    *crcOut = fold::reduceToCrc(first, reduce);  // one block is reduced as it is
     return lumStatusOk;
 }
 

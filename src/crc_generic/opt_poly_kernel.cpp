@@ -21,10 +21,14 @@ template <uint32_t kWidth>
 LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
                                const LumCRCOptPoly* optPoly, uint32_t* crcOut) {
     switch (width) {
-        case 8: return callerRecordCrc<8>(src, len, init, *optPoly, crcOut);
-        case 16: return callerRecordCrc<16>(src, len, init, *optPoly, crcOut);
-        case 24: return callerRecordCrc<24>(src, len, init, *optPoly, crcOut);
-        default: return callerRecordCrc<32>(src, len, init, *optPoly, crcOut);
+        case 8:
+            return callerRecordCrc<8>(src, len, init, *optPoly, crcOut);
+        case 16:
+            return callerRecordCrc<16>(src, len, init, *optPoly, crcOut);
+        case 24:
+            return callerRecordCrc<24>(src, len, init, *optPoly, crcOut);
+        default:
+            return callerRecordCrc<32>(src, len, init, *optPoly, crcOut);
     }
 }
 

@@ -3,8 +3,8 @@
 
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
-#include "frame/arg_checks.h"
 #include "fold/fold_crc.h"
+#include "frame/arg_checks.h"
 #include "frame/feature_gate.h"
 #include "lumee9.h"
 
@@ -71,7 +71,9 @@ uint32_t shortClmulCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
 template <const StdCrc& crc>
 uint32_t foldedCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
     const simd::Vec128 first = simd::loadBigEndian(src) & fold::blockMask(masks.first, 0xFF);
-    return fold::foldCrc(src, n, first, masks.last, StdCrcKeys<crc>{});
+    uint32_t crc32 = 0;
+    fold::foldCrc(src, n, first, masks.last, StdCrcKeys<crc>{}, &crc32);
+    return crc32;
 }
 
 template <const StdCrc& crc>

@@ -1,8 +1,8 @@
 // The four fixed CRCs over whole bytes: one template, four parameter rows.
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
-#include "frame/arg_checks.h"
 #include "fold/fold_crc.h"
+#include "frame/arg_checks.h"
 #include "frame/feature_gate.h"
 #include "lumee9.h"
 
@@ -17,10 +17,9 @@ LumStatus crcOfBytes(const uint8_t* src, int32_t len, uint32_t* crcOut) {
     if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
     const size_t n = static_cast<size_t>(len);
     if (len > kLongestPortableOnly && clmulAllowed()) {
-        *crcOut = fold::foldCrc(src, n, simd::loadBigEndian(src), 0xFF, StdCrcKeys<crc>{});
-    } else {
-        *crcOut = crcWordwise(src, n, crc);
+        return fold::foldCrc(src, n, simd::loadBigEndian(src), 0xFF, StdCrcKeys<crc>{}, crcOut);
     }
+    *crcOut = crcWordwise(src, n, crc);
     return lumStatusOk;
 }
 

@@ -11,6 +11,7 @@
 #include "fold/fold_keys.h"
 #include "fold/fold_width.h"
 #include "fold/vec128.h"
+#include "lumee9.h"
 
 namespace lum::fold {
 
@@ -50,35 +51,65 @@ inline Block blockMask(uint8_t first, uint8_t last) {
     return _mm_insert_epi8(_mm_insert_epi8(ones, first, 15), last, 0);
 }
 
-// The whole blocks of src[0..end), end a multiple of 16 and at least 16,
-// block 0 replaced by `first`, through the widest walk that pays at this
-// length and that the process allows.
+// The whole blocks of src[0..end), end a multiple of 16 and below eight
+// blocks, block 0 replaced by `first`: one accumulator, block by block,
+// costs fewer instructions there; unrolled, without a loop's branch.
 template <typename Keys>
-[[gnu::always_inline]] inline Block foldBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
-    if (end >= kWideFrom) {
-        const FoldWidth width = allowedFoldWidth();
-        if (width == FoldWidth::k512) return foldBlocks512(src, end, first, keys);
-        if (width == FoldWidth::k256) return foldBlocks256(src, end, first, keys);
-    }
-    if (end >= k128LanesFrom) return foldBlocks128(src, end, first, keys);
-    return Walk<Vector128, Keys>::template foldWholeBlocks<1>(src, end, first, keys);
+[[gnu::always_inline]] inline Block foldFewBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+    const Block step = Vector128::broadcast(keys.template advance<1>());
+    Block acc = first;
+#pragma GCC unroll 7
+    for (size_t p = 16; p < end; p += 16) acc = Vector128::fold(acc, step, Vector128::load(src + p));
+    return acc;
 }
 
 // The CRC of src[0..n), n >= 17, with block 0 replaced by `first` and the
-// last byte ANDed with `lastMask`. Reads stay inside the message: whole
-// blocks from the start, then one 16-byte read ending at the last byte.
-template <typename Keys>
-[[gnu::always_inline]] inline uint32_t foldCrc(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
-                                               const Keys& keys) {
+// last byte ANDed with `lastMask`, from `foldWhole(end)`, the fold of the
+// whole blocks of src[0..end). Reads stay inside the message: whole blocks
+// from the start, then, unless the blocks end at the last byte and it keeps
+// all its bits, one 16-byte read ending at the last byte.
+template <typename Keys, typename FoldWhole>
+[[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, uint8_t lastMask, const Keys& keys,
+                                                    FoldWhole foldWhole) {
     const size_t r = n % 16;
-    // Whole blocks before the final 16-byte read.
-    const size_t middleEnd = n - (r == 0 ? 16 : r);
-    const Block acc = foldBlocks(src, middleEnd, first, keys);
+    // Whole blocks up to the final 16-byte read, or to the end. One call of
+    // foldWhole, so that it is inlined.
+    const bool blocksEndTheMessage = r == 0 && lastMask == 0xFF;
+    const Block acc = foldWhole(blocksEndTheMessage ? n : n - (r == 0 ? 16 : r));
+    if (blocksEndTheMessage) return reduceToCrc(acc, keys.reduce());
     // Holds the last byte; with r = 0 it is the last whole block, else it
     // overlaps bytes already folded and only its low r bytes are new.
     const Block last16 = simd::loadBigEndian(src + n - 16) & blockMask(0xFF, lastMask);
     const Block all = r == 0 ? foldStep(acc, last16, keys) : partialFold(acc, last16, r, keys);
     return reduceToCrc(all, keys.reduce());
+}
+
+// Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, the
+// last byte ANDed with `lastMask`, and returns lumStatusOk: through the
+// widest walk that pays at this length and that the process allows, each
+// reached by a jump; short messages inline. Until the width is decided the
+// 128-bit kernel takes the call and decides it, so that this code calls
+// nothing and keeps no frame; every width gives the same CRC.
+template <typename Keys>
+[[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
+                                                const Keys& keys, uint32_t* crcOut) {
+    if (n >= kWideFrom) {
+        switch (cachedFoldWidth()) {
+            case FoldWidth::k512:
+                return foldCrc512(src, n, first, lastMask, keys, crcOut);
+            case FoldWidth::k256:
+                return foldCrc256(src, n, first, lastMask, keys, crcOut);
+            case FoldWidth::k128:
+                break;
+            case FoldWidth::kUnknown:
+                return foldCrc128(src, n, first, lastMask, keys, crcOut);
+        }
+    }
+    if (n >= k128LanesFrom + 16) return foldCrc128(src, n, first, lastMask, keys, crcOut);
+    *crcOut = crcByFolding(
+        src, n, lastMask,
+        keys, [&](size_t end) __attribute__((always_inline)) { return foldFewBlocks(src, end, first, keys); });
+    return lumStatusOk;
 }
 
 }  // namespace lum::fold

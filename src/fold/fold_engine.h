@@ -39,20 +39,23 @@ namespace lum::fold {
 // Streams from memory are fetched this far ahead of the fold loops: the
 // hardware prefetcher alone falls short of their rate. The hint is
 // non-temporal, so that a message read once does not push other data out.
-inline constexpr size_t kPrefetchDistance = 2048;
+// The wide walks read several times faster, so they fetch further ahead
+// (measured: 2 KiB serves 128 bits, 4 KiB the wider ones).
+template <size_t kBlocksPerReg>
+inline constexpr size_t kPrefetchDistance = kBlocksPerReg == 1 ? 2048 : 4096;
 
 // Calls pass(p) for p = start, start + kBytes, ... while p + kBytes <= end,
-// and returns where it stopped. Passes with kPrefetchDistance bytes of message
+// and returns where it stopped. Passes with kDistance bytes of message
 // still ahead first fetch the lines read that far on; which passes do is
 // settled once, before the loops, not in every pass.
-template <size_t kBytes, typename Pass>
+template <size_t kBytes, size_t kDistance, typename Pass>
 [[gnu::always_inline]] inline size_t runPasses(const uint8_t* src, size_t start, size_t end, Pass pass) {
     size_t p = start;
     if constexpr (kBytes % 64 == 0) {
-        if (end >= kPrefetchDistance + kBytes) {
-            for (const size_t lastFetching = end - kPrefetchDistance - kBytes; p <= lastFetching; p += kBytes) {
+        if (end >= kDistance + kBytes) {
+            for (const size_t lastFetching = end - kDistance - kBytes; p <= lastFetching; p += kBytes) {
 #pragma GCC unroll 4
-                for (size_t line = 0; line < kBytes; line += 64) __builtin_prefetch(src + p + kPrefetchDistance + line, 0, 0);
+                for (size_t line = 0; line < kBytes; line += 64) __builtin_prefetch(src + p + kDistance + line, 0, 0);
                 pass(p);
             }
         }
@@ -73,7 +76,8 @@ template <size_t kCount, typename F>
         decltype(f(std::integral_constant<size_t, 0>{})) out{};
         static_cast<void>(((value == i ? (out = f(std::integral_constant<size_t, i>{}), true) : false) || ...));
         return out;
-    }(std::make_index_sequence<kCount>{});
+    }
+    (std::make_index_sequence<kCount>{});
 }
 
 template <typename V, typename Keys>
@@ -81,6 +85,16 @@ struct Walk {
     using Reg = typename V::Reg;
     using Block = typename V::Block;
     static constexpr size_t kRegBytes = 16 * V::kBlocks;
+    static constexpr size_t kFetchAhead = kPrefetchDistance<V::kBlocks>;
+
+    // n registers held by value (vector types lose their attributes as
+    // template arguments, so no std::array of them).
+    template <size_t n>
+    struct Regs {
+        Reg at[n];
+        Reg& operator[](size_t i) { return at[i]; }
+        const Reg& operator[](size_t i) const { return at[i]; }
+    };
 
     template <size_t kBlocks>
     static Reg key(const Keys& keys) {
@@ -91,18 +105,19 @@ struct Walk {
     // ending where c[n - 1] ends: each moved on in one step while the keys
     // allow, else pairs half the run apart first.
     template <size_t n>
-    static Reg combine(const Reg (&c)[n], const Keys& keys) {
+    static Reg combine(const Regs<n>& c, const Keys& keys) {
         if constexpr (n == 1) {
             return c[0];
         } else if constexpr ((n - 1) * V::kBlocks <= kLongestFlatAdvance) {
             Reg sum = c[n - 1];
             [&]<size_t... i>(std::index_sequence<i...>) {
                 ((sum = V::fold(c[i], key<(n - 1 - i) * V::kBlocks>(keys), sum)), ...);
-            }(std::make_index_sequence<n - 1>{});
+            }
+            (std::make_index_sequence<n - 1>{});
             return sum;
         } else {
             static_assert(n % 2 == 0, "pairs half the run apart");
-            Reg half[n / 2];
+            Regs<n / 2> half;
             const Reg apart = key<(n / 2) * V::kBlocks>(keys);
 #pragma GCC unroll 8
             for (size_t i = 0; i < n / 2; ++i) half[i] = V::fold(c[i], apart, c[i + n / 2]);
@@ -112,11 +127,13 @@ struct Walk {
 
     // The kExtra (fewer than kAcc) whole registers after the last pass go to
     // the first accumulators; the run of registers then starts at acc[kExtra].
+    // The accumulators come by value: with their address taken they would
+    // live on the stack.
     template <size_t kExtra, size_t kAcc>
-    static Reg takeExtraAndCombine(Reg (&acc)[kAcc], const uint8_t* at, Reg stride, const Keys& keys) {
+    static Reg takeExtraAndCombine(Regs<kAcc> acc, const uint8_t* at, Reg stride, const Keys& keys) {
 #pragma GCC unroll 8
         for (size_t j = 0; j < kExtra; ++j) acc[j] = V::fold(acc[j], stride, V::load(at + j * kRegBytes));
-        Reg run[kAcc];
+        Regs<kAcc> run;
 #pragma GCC unroll 8
         for (size_t i = 0; i < kAcc; ++i) run[i] = acc[(kExtra + i) % kAcc];
         return combine(run, keys);
@@ -126,8 +143,10 @@ struct Walk {
     // on by their number and takes them, read as a register ending at `end`.
     static Reg takeLastBlocks(Reg v, const uint8_t* end, size_t left, const Keys& keys) {
         const Reg last = V::loadLastBlocks(end - kRegBytes, left);
-        return withConstant<V::kBlocks>(left, [&](auto m) { constexpr size_t kBlocks = decltype(m)::value;
-            return kBlocks == 0 ? v : V::fold(v, key<kBlocks>(keys), last); });
+        return withConstant<V::kBlocks>(left, [&](auto m) {
+            constexpr size_t kBlocks = decltype(m)::value;
+            return kBlocks == 0 ? v : V::fold(v, key<kBlocks>(keys), last);
+        });
     }
 
     // Lane i moves on by kBlocks - 1 - i blocks, to the last one, and the lanes add up.
@@ -138,7 +157,8 @@ struct Walk {
             KeyPair lanes[V::kBlocks];
             [&]<size_t... i>(std::index_sequence<i...>) {
                 ((lanes[i] = keys.template advance<V::kBlocks - 1 - i>()), ...);
-            }(std::make_index_sequence<V::kBlocks>{});
+            }
+            (std::make_index_sequence<V::kBlocks>{});
             return V::sumLanes(V::fold(v, V::laneKeys(lanes)));
         }
     }
@@ -150,18 +170,18 @@ struct Walk {
     template <size_t kAcc>
     [[gnu::always_inline]] static Block foldWholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
         constexpr size_t kPassBytes = kAcc * kRegBytes;
-        Reg acc[kAcc];
+        Regs<kAcc> acc;
 #pragma GCC unroll 8
         for (size_t j = 0; j < kAcc; ++j) acc[j] = V::load(src + j * kRegBytes);
         acc[0] = V::replaceFirstBlock(acc[0], first);
         const Reg stride = key<kAcc * V::kBlocks>(keys);
-        size_t p = runPasses<kPassBytes>(src, kPassBytes, end, [&](size_t at) {
+        size_t p = runPasses<kPassBytes, kFetchAhead>(src, kPassBytes, end, [&](size_t at) {
 #pragma GCC unroll 8
             for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
         });
         const size_t extra = (end - p) / kRegBytes;
-        Reg v = withConstant<kAcc>(extra, [&](auto e) {
-            return takeExtraAndCombine<decltype(e)::value>(acc, src + p, stride, keys);
+        Reg v = withConstant<kAcc>(extra, [acc, at = src + p, stride, &keys](auto e) {
+            return takeExtraAndCombine<decltype(e)::value>(acc, at, stride, keys);
         });
         p += extra * kRegBytes;
         if constexpr (V::kBlocks > 1) {

@@ -11,28 +11,32 @@
 #include "crc_generic/kernels.h"
 #include "fold/fold_keys.h"
 #include "fold/vec128.h"
+#include "lumee9.h"
 
 namespace lum::fold {
 
 using Block = simd::Vec128;
 
-// The whole blocks of src[0..end), block 0 replaced by `first`, folded to
-// one block (fold_engine.h). Each picks its number of accumulators by `end`.
-// 128 bits: end >= k128LanesFrom.
+// Store the CRC of src[0..n), n >= 17, block 0 replaced by `first` and the
+// last byte ANDed with `lastMask` (fold_crc.h), and return lumStatusOk: the
+// whole computation, walk, last bytes, reduction and store, so that callers
+// reach them with a jump and keep no frame. Each walks with the number of
+// accumulators that suits n.
+// 128 bits, for n >= k128LanesFrom + 16, and for every n >= 17 while the
+// fold width is undecided, which it then decides.
 template <typename Keys>
-Block foldBlocks128(const uint8_t* src, size_t end, Block first, const Keys& keys);
-// 256 bits: end >= kWideFrom; only when the fold width allows it.
+LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
+// 256 and 512 bits, for n >= kWideFrom, and only when the fold width allows them.
 template <typename Keys>
-Block foldBlocks256(const uint8_t* src, size_t end, Block first, const Keys& keys);
-// 512 bits: end >= kWideFrom; only when the fold width allows it.
+LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 template <typename Keys>
-Block foldBlocks512(const uint8_t* src, size_t end, Block first, const Keys& keys);
+LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 
 // Eight 128-bit accumulators from eight blocks on; below, one.
-inline constexpr size_t k128Lanes = 8;
+inline constexpr size_t k128Lanes = 4;
 inline constexpr size_t k128LanesFrom = 16 * k128Lanes;
-// The wide walks from four blocks on (one 512-bit register).
-inline constexpr size_t kWideFrom = 64;
+// The wide walks from one 512-bit register of whole blocks on.
+inline constexpr size_t kWideFrom = 64 + 16;
 
 template <typename... Sources>
 struct SourceList {};

@@ -69,7 +69,9 @@ struct RecordKeys {
             return {operandOf(record.powMod[kLow]), operandOf(record.powMod[kLow + 1])};
         }
     }
-    ReduceConstants reduce() const { return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift}; }
+    ReduceConstants reduce() const {
+        return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift};
+    }
 };
 
 // The record's exponents for m = 16 are exactly the stride the key above reads.

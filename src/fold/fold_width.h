@@ -25,8 +25,11 @@ FoldWidth cappedFoldWidth(FoldWidth supported, const char* disabledList);
 // the same answer, so a relaxed load and store are enough; it never changes a result.
 inline constinit std::atomic<FoldWidth> allowedFoldWidthCache{FoldWidth::kUnknown};
 
+// The width as decided so far: kUnknown until the first decision.
+inline FoldWidth cachedFoldWidth() { return allowedFoldWidthCache.load(std::memory_order_relaxed); }
+
 inline FoldWidth allowedFoldWidth() {
-    const FoldWidth width = allowedFoldWidthCache.load(std::memory_order_relaxed);
+    const FoldWidth width = cachedFoldWidth();
     return width != FoldWidth::kUnknown ? width : decideFoldWidth();
 }
 

@@ -1,15 +1,23 @@
 // The 128-bit walk: PCLMULQDQ in the AVX encoding, the library's own flags.
+#include "fold/fold_crc.h"
 #include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
+#include "fold/fold_width.h"
 #include "fold/vec128.h"
 
 namespace lum::fold {
 
 template <typename Keys>
-Block foldBlocks128(const uint8_t* src, size_t end, Block first, const Keys& keys) {
-    return Walk<Vector128, Keys>::template foldWholeBlocks<k128Lanes>(src, end, first, keys);
+LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
+    if (cachedFoldWidth() == FoldWidth::kUnknown) decideFoldWidth();  // the next call may fold wider
+    *crcOut = crcByFolding(
+        src, n, lastMask, keys, [&](size_t end) __attribute__((always_inline)) {
+            if (end < k128LanesFrom) return foldFewBlocks(src, end, first, keys);
+            return Walk<Vector128, Keys>::template foldWholeBlocks<k128Lanes>(src, end, first, keys);
+        });
+    return lumStatusOk;
 }
 
-[[gnu::used]] constexpr auto k128BitWalks = LUM_FOLD_WALKS_FOR(foldBlocks128);
+[[gnu::used]] constexpr auto k128BitWalks = LUM_FOLD_WALKS_FOR(foldCrc128);
 
 }  // namespace lum::fold

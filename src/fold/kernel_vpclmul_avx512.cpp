@@ -1,5 +1,6 @@
 // The 512-bit walk: VPCLMULQDQ with AVX-512, this file alone compiled for them.
 // Reached only when the fold width allows 512 bits.
+#include "fold/fold_crc.h"
 #include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
 #include "fold/vec512.h"
@@ -7,16 +8,20 @@
 namespace lum::fold {
 
 // Four registers (sixteen blocks a pass, the 2048-bit stride) from 256 bytes
-// on; two from 128; one below.
+// on; two from 128; one from 64.
 template <typename Keys>
-Block foldBlocks512(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
     using W = Walk<Vector512, Keys>;
-    if (end >= 4 * W::kRegBytes) return W::template foldWholeBlocks<4>(src, end, first, keys);
-    if (end >= 2 * W::kRegBytes) return W::template foldWholeBlocks<2>(src, end, first, keys);
-    return W::template foldWholeBlocks<1>(src, end, first, keys);
+    *crcOut = crcByFolding(
+        src, n, lastMask, keys, [&](size_t end) __attribute__((always_inline)) {
+            if (end >= 4 * W::kRegBytes) return W::template foldWholeBlocks<4>(src, end, first, keys);
+            if (end >= 2 * W::kRegBytes) return W::template foldWholeBlocks<2>(src, end, first, keys);
+            if (end >= W::kRegBytes) return W::template foldWholeBlocks<1>(src, end, first, keys);
+            return foldFewBlocks(src, end, first, keys);
+        });
+    return lumStatusOk;
 }
-static_assert(kWideFrom >= 64, "one register fills from the first wide length on");
 
-[[gnu::used]] constexpr auto k512BitWalks = LUM_FOLD_WALKS_FOR(foldBlocks512);
+[[gnu::used]] constexpr auto k512BitWalks = LUM_FOLD_WALKS_FOR(foldCrc512);
 
 }  // namespace lum::fold

@@ -58,7 +58,7 @@ uint64_t readBigEndian(const uint8_t* p) {
 // piece starting where the smaller ones before it end. The pieces go straight
 // into registers: no narrow stores are reloaded as one wide value, which
 // would stall the load.
-inline Vec128 loadShortNumber(const uint8_t* p, size_t len) {
+[[gnu::always_inline]] inline Vec128 loadShortNumber(const uint8_t* p, size_t len) {
     uint64_t head = 0;  // the pieces ahead of the 8-byte one: at most 7 bytes
     if (len & 2) head = readBigEndian<2>(p);
     if (len & 1) head = (head << 8) | readBigEndian<1>(p + (len & 2));

@@ -18,7 +18,8 @@ struct Vector256 {
 
     // Each 16-byte block becomes a big-endian number in its own lane.
     static Reg load(const uint8_t* p) {
-        const Reg reverse = _mm256_broadcastsi128_si256(_mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
+        const Reg reverse =
+            _mm256_broadcastsi128_si256(_mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
         return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), reverse);
     }
     // The two blocks at p with only the last `keep` (1) kept, the first zero.
@@ -31,7 +32,9 @@ struct Vector256 {
         return _mm256_set_epi64x(static_cast<int64_t>(k[1].high), static_cast<int64_t>(k[1].low),
                                  static_cast<int64_t>(k[0].high), static_cast<int64_t>(k[0].low));
     }
-    static Reg fold(Reg v, Reg key) { return _mm256_clmulepi64_epi128(v, key, 0x00) ^ _mm256_clmulepi64_epi128(v, key, 0x11); }
+    static Reg fold(Reg v, Reg key) {
+        return _mm256_clmulepi64_epi128(v, key, 0x00) ^ _mm256_clmulepi64_epi128(v, key, 0x11);
+    }
     static Reg fold(Reg v, Reg key, Reg add) { return fold(v, key) ^ add; }
     static Reg replaceFirstBlock(Reg loaded, Block first) { return _mm256_inserti128_si256(loaded, first, 0); }
     static Block sumLanes(Reg v) { return _mm256_castsi256_si128(v) ^ _mm256_extracti128_si256(v, 1); }

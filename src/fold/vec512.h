@@ -20,8 +20,8 @@ struct Vector512 {
     static Reg byteReverseLanes(Reg v) {
         // Byte 15 - i of each lane to byte i (set4 rather than a broadcast,
         // whose header GCC 12 warns about).
-        const Reg reverse = _mm512_set4_epi64(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607,
-                                              0x08090A0B0C0D0E0F);
+        const Reg reverse =
+            _mm512_set4_epi64(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607, 0x08090A0B0C0D0E0F);
         return _mm512_shuffle_epi8(v, reverse);
     }
     // Each 16-byte block becomes a big-endian number in its own lane.
@@ -42,7 +42,9 @@ struct Vector512 {
         return _mm512_set_epi64(word(k[3].high), word(k[3].low), word(k[2].high), word(k[2].low), word(k[1].high),
                                 word(k[1].low), word(k[0].high), word(k[0].low));
     }
-    static Reg fold(Reg v, Reg key) { return _mm512_clmulepi64_epi128(v, key, 0x00) ^ _mm512_clmulepi64_epi128(v, key, 0x11); }
+    static Reg fold(Reg v, Reg key) {
+        return _mm512_clmulepi64_epi128(v, key, 0x00) ^ _mm512_clmulepi64_epi128(v, key, 0x11);
+    }
     // Both products and the data merged by one three-way XOR (truth table 0x96).
     static Reg fold(Reg v, Reg key, Reg add) {
         return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(v, key, 0x00), _mm512_clmulepi64_epi128(v, key, 0x11),

@@ -18,8 +18,7 @@ constexpr uint32_t crcStepByte(uint32_t remainder, uint8_t byte, uint32_t width,
     return remainder;
 }
 
-constexpr uint32_t crcBitwise(const uint8_t* src, size_t len, uint32_t width, uint64_t poly,
-                              uint32_t remainder = 0) {
+constexpr uint32_t crcBitwise(const uint8_t* src, size_t len, uint32_t width, uint64_t poly, uint32_t remainder = 0) {
     for (size_t i = 0; i < len; ++i) remainder = crcStepByte(remainder, src[i], width, poly);
     return remainder;
 }

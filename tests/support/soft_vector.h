@@ -42,8 +42,8 @@ public:
     ReadWindow& operator=(const ReadWindow&) = delete;
 
     static void check(const uint8_t* p, size_t size) {
-        EXPECT_TRUE(p >= begin_ && p + size <= end_) << "read of " << size << " bytes at offset " << (p - begin_)
-                                                     << " of a window of " << (end_ - begin_);
+        EXPECT_TRUE(p >= begin_ && p + size <= end_)
+            << "read of " << size << " bytes at offset " << (p - begin_) << " of a window of " << (end_ - begin_);
     }
 
 private:
