@@ -30,7 +30,8 @@ void foldCeiling(benchmark::State& state) {
     for (auto _ : state) {
         for (size_t at = 0; at + kCeilingChains * kRegBytes <= kCeilingBytes; at += kCeilingChains * kRegBytes) {
 #pragma GCC unroll 8
-            for (size_t j = 0; j < kCeilingChains; ++j) chain[j] = V::fold(chain[j], key, V::load(data + at + j * kRegBytes));
+            for (size_t j = 0; j < kCeilingChains; ++j)
+                chain[j] = V::fold(chain[j], key, V::load(data + at + j * kRegBytes));
         }
         // One copy of the chains escapes, not the chains themselves: their
         // address taken, they would live on the stack.

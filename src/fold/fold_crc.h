@@ -51,15 +51,20 @@ inline Block blockMask(uint8_t first, uint8_t last) {
     return _mm_insert_epi8(_mm_insert_epi8(ones, first, 15), last, 0);
 }
 
-// The whole blocks of src[0..end), end a multiple of 16 and below eight
+// The whole blocks of src[0..end), end a multiple of 16 and at most eight
 // blocks, block 0 replaced by `first`: one accumulator, block by block,
-// costs fewer instructions there; unrolled, without a loop's branch.
+// costs fewer instructions there; with the bound known, the loop unrolls
+// into straight code with no back edge.
+inline constexpr size_t kMostFewBlocks = 8;
 template <typename Keys>
 [[gnu::always_inline]] inline Block foldFewBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     const Block step = Vector128::broadcast(keys.template advance<1>());
     Block acc = first;
-#pragma GCC unroll 7
-    for (size_t p = 16; p < end; p += 16) acc = Vector128::fold(acc, step, Vector128::load(src + p));
+#pragma GCC unroll 8
+    for (size_t block = 1; block < kMostFewBlocks; ++block) {
+        if (16 * block >= end) break;
+        acc = Vector128::fold(acc, step, Vector128::load(src + 16 * block));
+    }
     return acc;
 }
 
@@ -87,9 +92,9 @@ template <typename Keys, typename FoldWhole>
 // Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, the
 // last byte ANDed with `lastMask`, and returns lumStatusOk: through the
 // widest walk that pays at this length and that the process allows, each
-// reached by a jump; short messages inline. Until the width is decided the
-// 128-bit kernel takes the call and decides it, so that this code calls
-// nothing and keeps no frame; every width gives the same CRC.
+// reached by a jump; short messages inline. Until the width is decided a
+// kernel of its own decides it and folds at 128 bits, so that this code
+// calls nothing and keeps no frame; every width gives the same CRC.
 template <typename Keys>
 [[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                                                 const Keys& keys, uint32_t* crcOut) {
@@ -105,6 +110,7 @@ template <typename Keys>
                 return foldCrc128(src, n, first, lastMask, keys, crcOut);
         }
     }
+    static_assert(k128LanesFrom <= 16 * kMostFewBlocks, "below the 128-bit kernel, few blocks");
     if (n >= k128LanesFrom + 16) return foldCrc128(src, n, first, lastMask, keys, crcOut);
     *crcOut = crcByFolding(
         src, n, lastMask,

@@ -22,10 +22,13 @@ using Block = simd::Vec128;
 // whole computation, walk, last bytes, reduction and store, so that callers
 // reach them with a jump and keep no frame. Each walks with the number of
 // accumulators that suits n.
-// 128 bits, for n >= k128LanesFrom + 16, and for every n >= 17 while the
-// fold width is undecided, which it then decides.
+// 128 bits, for n >= k128LanesFrom + 16.
 template <typename Keys>
 LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
+// The same, for every n >= 17 while the fold width is undecided, which it first decides.
+template <typename Keys>
+LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
+                               uint32_t* crcOut);
 // 256 and 512 bits, for n >= kWideFrom, and only when the fold width allows them.
 template <typename Keys>
 LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);

@@ -9,7 +9,6 @@ namespace lum::fold {
 
 template <typename Keys>
 LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    if (cachedFoldWidth() == FoldWidth::kUnknown) decideFoldWidth();  // the next call may fold wider
     *crcOut = crcByFolding(
         src, n, lastMask, keys, [&](size_t end) __attribute__((always_inline)) {
             if (end < k128LanesFrom) return foldFewBlocks(src, end, first, keys);
@@ -18,6 +17,17 @@ LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask
     return lumStatusOk;
 }
 
+// The first folding calls of a process decide the width, then fold at 128
+// bits; the next may fold wider. A function of its own, so that the walks
+// call nothing and keep no frame.
+template <typename Keys>
+LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
+                               uint32_t* crcOut) {
+    decideFoldWidth();
+    return foldCrc128(src, n, first, lastMask, keys, crcOut);
+}
+
 [[gnu::used]] constexpr auto k128BitWalks = LUM_FOLD_WALKS_FOR(foldCrc128);
+[[gnu::used]] constexpr auto kDecidingWalks = LUM_FOLD_WALKS_FOR(foldCrcDecidingWidth);
 
 }  // namespace lum::fold
