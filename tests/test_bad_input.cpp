@@ -136,6 +136,7 @@ const GenericArgs kBadGenericArgs[] = {
     {false, 9, 0x3FFFFFFFF, Record::None, false, lumStatusBadCrcWidth},
     {false, 9, 0x7F, Record::For1ABCDE1, false, lumStatusBadCrcWidth},
     {false, 9, 0x1ABCDE3, Record::For1ABCDE1, false, lumStatusTableMismatch},
+    {false, 9, 0x101ABCDE1, Record::For1ABCDE1, false, lumStatusTableMismatch},  // differs only in bit 32
 };
 
 std::string hex(uint64_t value) {

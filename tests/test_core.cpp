@@ -34,9 +34,16 @@ TEST(FeatureQuery, AnswersForClmulAsProcessorAndSettingAllow) {
     EXPECT_EQ(ownGetFeature(lumFeatureClmul) != 0, expected);
 }
 
+// A mask with any bit the core does not know answers zero, alone or beside
+// clmul. Bit 63 above all: the core's cache keeps its "answer computed" flag
+// there, so only the guard on unknown bits keeps the query from answering 1.
 TEST(FeatureQuery, UnknownFeatureBitsAnswerZero) {
-    EXPECT_EQ(ownGetFeature(1ULL << 40), 0);
-    EXPECT_EQ(ownGetFeature(lumFeatureClmul | 0x1), 0);
+    const uint64_t masks[] = {
+        1ULL << 63, lumFeatureClmul | 1ULL << 63,  // the cache's flag
+        1ULL << 40, lumFeatureClmul | 1ULL << 40, 1ULL << 62, ~0ULL,  ~lumFeatureClmul,
+        0x1,        lumFeatureClmul | 0x1,        0x400,      0x1000, lumFeatureClmul | 0x1000,  // clmul's neighbours
+    };
+    for (const uint64_t mask : masks) EXPECT_EQ(ownGetFeature(mask), 0) << std::hex << "mask 0x" << mask;
 }
 
 TEST(FeatureQuery, SameAnswerOnEveryThread) {

@@ -392,6 +392,38 @@ TEST(GenericCrcChecks, StatusOrderAndNothingWrittenOnFailure) {
     }
 }
 
+// The record's polynomial is compared with all 64 bits of poly: a check of
+// fewer bits would take a width-32 record for a width-24 polynomial with the
+// same low word, and store a wrong CRC with status 0.
+TEST(GenericCrcChecks, RecordIsRefusedWhicheverBitOfItsPolynomialDiffers) {
+    const uint8_t data[9] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+    struct Case {
+        const char* what;
+        uint64_t madeFor;     // the polynomial the record is generated for
+        uint64_t fieldFlips;  // bits then flipped in its poly field
+        uint64_t poly;
+    };
+    const Case cases[] = {
+        {"bit 32: width-32 record, width-24 poly", 0x1010000AF, 0, 0x010000AF},
+        {"bit 32: width-24 record, width-32 poly", 0x010000AF, 0, 0x1010000AF},
+        {"bit 40, width 32", 0x1000000AF, 1ULL << 40, 0x1000000AF},
+        {"bit 63, width 32", 0x1000000AF, 1ULL << 63, 0x1000000AF},
+        {"every bit above 32", 0x1000000AF, ~0ULL << 33, 0x1000000AF},
+        {"bit 63, width 8", 0x107, 1ULL << 63, 0x107},
+        {"bit 40, width 16", 0x1C867, 1ULL << 40, 0x1C867},
+        {"bit 31", 0x1800000AF, 0, 0x1000000AF},
+        {"bit 0", 0x1ABCDE1, 0, 0x1ABCDE0},
+    };
+    for (const Case& c : cases) {
+        LumCRCOptPoly record = tableFor(c.madeFor);
+        record.poly ^= c.fieldFlips;
+        uint32_t out[2] = {kSentinel, kSentinel};
+        EXPECT_EQ(lumsCRC_8u(data, 9, c.poly, &record, 0, out), lumStatusTableMismatch) << c.what;
+        EXPECT_EQ(out[0], kSentinel) << c.what << ": wrote a result";
+        EXPECT_EQ(out[1], kSentinel) << c.what;
+    }
+}
+
 TEST(GenericCrcChecks, BuiltInsNeverReadTheCallersRecord) {
     const auto digits = lumtest::digits();
     const LumCRCOptPoly foreign = tableFor(0x1ABCDE1);
