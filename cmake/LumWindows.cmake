@@ -3,7 +3,7 @@
 enable_language(RC)
 
 # The loader looks beside the program first, so the tests find both DLLs.
-set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 # libgcc, libstdc++, winpthread and libssp go into each binary that needs them:
 # the imports stay the operating system's DLLs and our own.
 string(APPEND CMAKE_EXE_LINKER_FLAGS " -static")
