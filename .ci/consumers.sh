@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the CI scripts that install lumee9: build the consumers in
 # tests/consumer against it, run them, and check which kind of library each
 # one took (a static consumer must not load lumee9 at run time).
