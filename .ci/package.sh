@@ -25,7 +25,7 @@ cmake_consumer "$work/find-shared" shared -DCMAKE_PREFIX_PATH="$prefix"
 cmake_consumer "$work/find-static" static -DCMAKE_PREFIX_PATH="$prefix" -Dlumee9_SHARED_LIBS=OFF
 
 echo "== add_subdirectory(lumee9)"
-cmake_consumer "$work/embed-shared" shared -DLUMEE9_SOURCE_DIR="$PWD"
+cmake_consumer "$work/embed-shared" shared -DLUMEE9_SOURCE_DIR="$PWD" -DBUILD_SHARED_LIBS=ON
 cmake_consumer "$work/embed-static" static -DLUMEE9_SOURCE_DIR="$PWD" -DBUILD_SHARED_LIBS=OFF
 
 echo "== pkg-config lumee9"
