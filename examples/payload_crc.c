@@ -10,7 +10,6 @@
  * bytes, computes it. The program checks each CRC at several A against the
  * section's own definition, bit by bit. */
 #include <stdio.h>
-#include <string.h>
 
 #include "lumee9.h"
 
@@ -26,12 +25,11 @@ typedef struct Crc {
     int width;          /* L */
 } Crc;
 
-/* a_0 .. a_{count-1}, one bit per element, into bytes, right-aligned; returns the byte count. */
+/* a_0 .. a_{count-1}, one bit per element, into zeroed bytes, right-aligned; returns the byte count. */
 static int32_t packRightAligned(const uint8_t* bits, int32_t count, uint8_t* bytes) {
     const int32_t byteCount = (count + 7) / 8;
     const int32_t zerosInFront = 8 * byteCount - count;
     int32_t k;
-    memset(bytes, 0, (size_t)byteCount);
     for (k = 0; k < count; ++k) {
         const int32_t pos = zerosInFront + k; /* counted from the top bit of bytes[0] */
         bytes[pos / 8] |= (uint8_t)(bits[k] << (7 - pos % 8));
@@ -55,7 +53,7 @@ static uint32_t crcByDefinition(const uint8_t* bits, int32_t count, const Crc* c
 
 /* The library's CRC of the payload; the bit-stream exports write it least significant byte first. */
 static int crcFromLibrary(const uint8_t* bits, int32_t count, const Crc* crc, uint32_t* value) {
-    uint8_t bytes[(kMaxBits + 7) / 8];
+    uint8_t bytes[(kMaxBits + 7) / 8] = {0};
     uint8_t out[4] = {0, 0, 0, 0};
     const int32_t byteCount = packRightAligned(bits, count, bytes);
     if (crc->bitExport == NULL) return lumsCRC_8u(bytes, byteCount, crc->poly, NULL, 0, value) == lumStatusOk;
