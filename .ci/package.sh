@@ -14,9 +14,9 @@ prefix=$work/prefix
 cmake --install build --prefix "$prefix"
 
 echo "== static libraries, installed beside the shared ones"
-cmake -S . -B "$work/static" -G Ninja -DBUILD_SHARED_LIBS=OFF -DLUM_BUILD_TOOLS=OFF -DLUM_BUILD_EXAMPLES=OFF \
-  -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake -S . -B "$work/static" -G Ninja -DBUILD_SHARED_LIBS=OFF -DLUM_BUILD_TOOLS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$work/static"
+ctest --test-dir "$work/static" --output-on-failure   # the examples, which check every export family
 cmake --install "$work/static" --prefix "$prefix"
 test -f "$prefix/lib/liblumee9.a" && test -f "$prefix/lib/liblumcore.a" && test -L "$prefix/lib/liblumee9.so"
 
