@@ -33,3 +33,8 @@ echo "== pkg-config lumee9 from /usr"
 pkg_config_consumers "$work"
 echo "== lumcrc from /usr/bin"
 test "$(lumcrc --crc CRC-32/MPEG-2)" = '0376e6e7 "123456789"'
+# Whatever documents the build made are in the packages.
+test -f /usr/share/doc/lumee9/LICENSE
+if [ -f "$work/shared/tools/lumcrc/lumcrc.1" ]; then
+  dpkg -L lumcrc | grep -qx '/usr/share/man/man1/lumcrc.1'
+fi
