@@ -1,28 +1,35 @@
 #!/usr/bin/env bash
-# CI: install the tested build tree into a scratch prefix, then build and run
-# programs that see nothing but that prefix: a CMake consumer, a pkg-config
-# consumer, the installed tool and the installed Python package.
+# CI: install the tested build tree and a static build of the same sources
+# into one scratch prefix, then build and run programs that see nothing but
+# that prefix: the CMake consumer with either kind of library, the same
+# consumer with lumee9 added by add_subdirectory, pkg-config consumers, the
+# installed tool and the installed Python package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source .ci/consumers.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
 cmake --install build --prefix "$prefix"
 
+echo "== static libraries, installed beside the shared ones"
+cmake -S . -B "$work/static" -G Ninja -DBUILD_SHARED_LIBS=OFF -DLUM_BUILD_TOOLS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+cmake --build "$work/static"
+ctest --test-dir "$work/static" --output-on-failure   # the examples, which check every export family
+cmake --install "$work/static" --prefix "$prefix"
+test -f "$prefix/lib/liblumee9.a" && test -f "$prefix/lib/liblumcore.a" && test -L "$prefix/lib/liblumee9.so"
+
 echo "== find_package(lumee9)"
-cmake -S tests/consumer -B "$work/cmake" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build "$work/cmake"
-"$work/cmake/lum_consumer"
-"$work/cmake/lum_core_consumer"
+cmake_consumer "$work/find-shared" shared -DCMAKE_PREFIX_PATH="$prefix"
+cmake_consumer "$work/find-static" static -DCMAKE_PREFIX_PATH="$prefix" -Dlumee9_SHARED_LIBS=OFF
+
+echo "== add_subdirectory(lumee9)"
+cmake_consumer "$work/embed-shared" shared -DLUMEE9_SOURCE_DIR="$PWD" -DBUILD_SHARED_LIBS=ON
+cmake_consumer "$work/embed-static" static -DLUMEE9_SOURCE_DIR="$PWD" -DBUILD_SHARED_LIBS=OFF
 
 echo "== pkg-config lumee9"
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
-libdir=$(pkg-config --variable=libdir lumee9)
-# shellcheck disable=SC2046  # the flags are words
-cc -std=c99 -Wall -Wextra -Werror tests/consumer/consumer.c $(pkg-config --cflags --libs lumee9) \
-  -Wl,-rpath,"$libdir" -o "$work/pc_consumer"
-"$work/pc_consumer"
+PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg_config_consumers "$work"
 
 echo "== installed lumcrc"
 test "$("$prefix/bin/lumcrc" --crc CRC-32/MPEG-2)" = '0376e6e7 "123456789"'

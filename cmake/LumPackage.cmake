@@ -1,33 +1,57 @@
-# `cmake --install`: the two libraries, the public headers, the tool, a CMake
-# package (find_package(lumee9) gives lumee9::lumee9 and lumee9::lumcore) and
-# a pkg-config file.
+# `cmake --install` and `cpack -G DEB`: the two libraries, the public headers,
+# the tool, a CMake package (find_package(lumee9) gives lumee9::lumee9 and
+# lumee9::lumcore), a pkg-config file and the documents, in three components:
+#   runtime  the shared libraries, LICENSE and README
+#   dev      headers, static libraries, the unversioned .so links, the CMake
+#            package and the pkg-config file
+#   tool     bin/lumcrc and its man page
 include(CMakePackageConfigHelpers)
 
 set(LUM_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lumee9)
 
 # Installed files find each other by relative paths, wherever the tree is put:
-# the library finds the core beside itself, the tool finds both from bin/.
+# the library finds the core beside itself, the tool finds both from bin/. In
+# /usr the loader finds them anyway, and distributions want no rpath there.
 file(RELATIVE_PATH lib_from_bin /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 file(RELATIVE_PATH LUM_PREFIX_FROM_PCDIR /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" LUM_PREFIX_FROM_PCDIR "${LUM_PREFIX_FROM_PCDIR}")
-set_target_properties(lumee9 PROPERTIES INSTALL_RPATH "$ORIGIN")
-set_target_properties(lumcrc PROPERTIES INSTALL_RPATH "$ORIGIN/${lib_from_bin}")
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  set_target_properties(lumee9 PROPERTIES INSTALL_RPATH "$ORIGIN")
+  if(TARGET lumcrc)
+    set_target_properties(lumcrc PROPERTIES INSTALL_RPATH "$ORIGIN/${lib_from_bin}")
+  endif()
+endif()
 
 install(TARGETS lumee9 lumcore EXPORT lumee9Targets
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-install(TARGETS lumcrc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(TARGET lumcrc)
+  install(TARGETS lumcrc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/include/lumee9.h ${PROJECT_SOURCE_DIR}/core/lumcore.h
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+  DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 
-install(EXPORT lumee9Targets NAMESPACE lumee9:: DESTINATION ${LUM_CMAKE_PACKAGE_DIR})
+# A shared and a static build install side by side: each brings its own
+# targets file, and lumee9Config.cmake picks one.
+if(BUILD_SHARED_LIBS)
+  set(LUM_LIBRARY_TYPE shared)
+else()
+  set(LUM_LIBRARY_TYPE static)
+endif()
+install(EXPORT lumee9Targets NAMESPACE lumee9:: FILE lumee9Targets-${LUM_LIBRARY_TYPE}.cmake
+  DESTINATION ${LUM_CMAKE_PACKAGE_DIR} COMPONENT dev)
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/lumee9Config.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/lumee9Config.cmake
   INSTALL_DESTINATION ${LUM_CMAKE_PACKAGE_DIR})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/lumee9ConfigVersion.cmake
   COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumee9Config.cmake ${CMAKE_CURRENT_BINARY_DIR}/lumee9ConfigVersion.cmake
-  DESTINATION ${LUM_CMAKE_PACKAGE_DIR})
+  DESTINATION ${LUM_CMAKE_PACKAGE_DIR} COMPONENT dev)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/lumee9.pc.in ${CMAKE_CURRENT_BINARY_DIR}/lumee9.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumee9.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumee9.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+
+include(LumDebian)

@@ -14,5 +14,5 @@ set(LUM_VERSION_TEXT "${LUM_VERSION_MAJOR}.${LUM_VERSION_MINOR}.${LUM_VERSION_PA
 string(TOUPPER "${LUM_DOMAIN_LETTER}" LUM_DOMAIN_UPPER)
 set(LUM_LIBRARY_NAME "lum${LUM_DOMAIN_UPPER} ${LUM_ISA_NAME} (${LUM_TARGET_CODE})")
 
-set(LUM_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
-configure_file(${CMAKE_SOURCE_DIR}/src/frame/version_config.h.in ${LUM_GENERATED_DIR}/version_config.h @ONLY)
+set(LUM_GENERATED_DIR ${PROJECT_BINARY_DIR}/generated)
+configure_file(${PROJECT_SOURCE_DIR}/src/frame/version_config.h.in ${LUM_GENERATED_DIR}/version_config.h @ONLY)

@@ -6,7 +6,10 @@
 
 #include <stdint.h>
 
-#if defined(_WIN32)
+/* LUMCORE_STATIC: the static library, whose callers must not ask for dllimport. */
+#if defined(_WIN32) && defined(LUMCORE_STATIC)
+#  define LUMCORE_API
+#elif defined(_WIN32)
 #  if defined(LUMCORE_BUILDING)
 #    define LUMCORE_API __declspec(dllexport)
 #  else

@@ -1,5 +1,7 @@
 /* CRC24C of a 39-bit DCI payload with the bit-stream export, placed in the
- * same buffer right behind the payload, and checked at the receiver.
+ * same buffer right behind the payload, and checked at the receiver. The
+ * payload is the buffer's bit positions 0 to 38, as the export numbers them;
+ * for 3GPP TS 38.212's own bit order, a_0 first, see payload_crc.c.
  *
  * Bit position p of a buffer is bit p % 8 of byte p / 8, bit 0 the least
  * significant. The export takes the first ceil(bitLen / 8) bytes, keeps the

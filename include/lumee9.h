@@ -1,12 +1,15 @@
 /* lumee9: MSB-first CRCs for 5G/LTE (CRC16, CRC24A/B/C), T10-DIF and any
- * polynomial of width 8, 16, 24 or 32. Plain C interface, C99 and C++. */
+ * polynomial of width 8, 16, 24 or 32. Plain C interface: C89 to C17, C++98 on. */
 #ifndef LUMEE9_H
 #define LUMEE9_H
 
 #include <stddef.h>
 #include <stdint.h>
 
-#if defined(_WIN32)
+/* LUMEE9_STATIC: the static library, whose callers must not ask for dllimport. */
+#if defined(_WIN32) && defined(LUMEE9_STATIC)
+#  define LUM_API
+#elif defined(_WIN32)
 #  if defined(LUMEE9_BUILDING)
 #    define LUM_API __declspec(dllexport)
 #  else
@@ -55,7 +58,7 @@ typedef struct LumCRCOptPoly {
     uint32_t reserved;     /* padding; never read or written by the library */
 } LumCRCOptPoly;
 
-#if defined(__cplusplus)
+#if defined(__cplusplus) && (__cplusplus >= 201103L || defined(_MSC_VER))
 #  define LUM_STATIC_ASSERT(cond, name) static_assert(cond, #name)
 #elif defined(__STDC_VERSION__) && __STDC_VERSION__ >= 201112L
 #  define LUM_STATIC_ASSERT(cond, name) _Static_assert(cond, #name)

@@ -1,4 +1,6 @@
-/* The public header compiles as strict C99; a C caller can use it. */
+/* The public header in every C and C++ standard a caller may use: this
+ * program compiles as strict C90 (C89) to C17 and, through header_check.cpp, as
+ * C++98 to C++20, and calls the library. */
 #include <stdio.h>
 #include <string.h>
 
