@@ -5,6 +5,9 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <vector>
+
+#include "crc_models.h"
 
 namespace lumcrc {
 namespace {
@@ -22,29 +25,6 @@ const Model kLibrary[] = {
     {"crc32", 0x104C11DB7, 0, 0, 0x89A1897F, nullptr},
 };
 
-// A catalogue row as published: the polynomial without its top term.
-struct CatalogueRow {
-    const char* name;
-    unsigned width;
-    uint64_t poly;
-    uint32_t init;
-    uint32_t xorout;
-    uint32_t check;
-};
-
-constexpr CatalogueRow kCatalogueRows[] = {
-#include "catalogue_rows.inc"
-};
-
-constexpr auto kCatalogue = [] {
-    std::array<Model, std::size(kCatalogueRows)> models{};
-    for (size_t i = 0; i < models.size(); ++i) {
-        const CatalogueRow& row = kCatalogueRows[i];
-        models[i] = {row.name, row.poly | (uint64_t{1} << row.width), row.init, row.xorout, row.check, nullptr};
-    }
-    return models;
-}();
-
 bool sameName(std::string_view a, std::string_view b) {
     const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
     return std::ranges::equal(a, b, {}, lower, lower);
@@ -55,7 +35,17 @@ bool sameName(std::string_view a, std::string_view b) {
 unsigned widthOf(const Model& model) { return static_cast<unsigned>(std::bit_width(model.poly)) - 1; }
 
 std::span<const Model> libraryModels() { return kLibrary; }
-std::span<const Model> catalogueModels() { return kCatalogue; }
+std::span<const Model> catalogueModels() {
+    // Until the tool reflects: the catalogue's MSB-first models.
+    static const std::vector<Model> models = [] {
+        std::vector<Model> list;
+        for (const lumcrcmodels::CrcModel& m : lumcrcmodels::catalogue()) {
+            if (!m.refin && !m.refout) list.push_back({m.name, m.poly, m.init, m.xorout, m.check, nullptr});
+        }
+        return list;
+    }();
+    return models;
+}
 
 std::optional<Model> findModel(std::string_view name) {
     for (const auto models : {libraryModels(), catalogueModels()}) {
