@@ -33,6 +33,9 @@ const std::vector<CrcModel>& catalogue();
 // The model with this name or alias, in any case; null when there is none.
 const CrcModel* findModel(std::string_view name);
 
+// The same name in any case.
+bool sameName(std::string_view a, std::string_view b);
+
 // Levenshtein distance between two names, letters compared in any case.
 size_t editDistance(std::string_view a, std::string_view b);
 

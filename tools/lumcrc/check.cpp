@@ -39,10 +39,8 @@ bool readAll(const std::string& name, std::string& text, std::string& error) {
 // The model a line is checked with: its tag's, or the command line's.
 const CrcModel* lineModel(const ChecksumLine& line, const NamedCrc& commandLine) {
     if (line.modelName.empty() || line.modelName == commandLine.model.name) return &commandLine.model;
-    for (const NamedCrc& crc : namedCrcs()) {
-        if (crc.model.name == line.modelName) return &crc.model;
-    }
-    return nullptr;
+    const NamedCrc* tagged = findNamedCrc(line.modelName);
+    return tagged != nullptr ? &tagged->model : nullptr;
 }
 
 

@@ -24,14 +24,19 @@ InputFile::InputFile(const std::string& name) {
     } else if (S_ISDIR(info.st_mode)) {
         error_ = errnoText(EISDIR);
     } else if (S_ISREG(info.st_mode)) {
-        regular_ = true;
-        size_ = static_cast<uint64_t>(info.st_size);
+        // Standard input may have been read in part already: the rest is the input.
+        const off_t position = owned_ ? 0 : ::lseek(fd_, 0, SEEK_CUR);
+        regular_ = position >= 0 && position <= info.st_size;
+        start_ = static_cast<uint64_t>(position);
+        size_ = regular_ ? static_cast<uint64_t>(info.st_size - position) : 0;
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
 }
 
 InputFile::~InputFile() {
     if (owned_ && fd_ >= 0) ::close(fd_);
+    // Pieces are read at their offsets; leave standard input behind them, as reading would.
+    if (!owned_ && regular_) ::lseek(fd_, static_cast<off_t>(start_ + size_), SEEK_SET);
 }
 
 int64_t InputFile::readSome(uint8_t* buffer, size_t n, std::string& errorText) {
@@ -47,7 +52,7 @@ int64_t InputFile::readSome(uint8_t* buffer, size_t n, std::string& errorText) {
 
 bool InputFile::readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const {
     for (size_t done = 0; done < n;) {
-        const ssize_t got = ::pread(fd_, buffer + done, n - done, static_cast<off_t>(offset + done));
+        const ssize_t got = ::pread(fd_, buffer + done, n - done, static_cast<off_t>(start_ + offset + done));
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) {
             errorText = got < 0 ? errnoText(errno) : "ended before its size: changed while read";

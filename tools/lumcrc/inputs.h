@@ -23,13 +23,14 @@ public:
 
     // Up to n bytes from the current position; 0 at the end; -1 with errorText set.
     int64_t readSome(uint8_t* buffer, size_t n, std::string& errorText);
-    // Exactly n bytes at offset; false with errorText set (also when the file ends first).
+    // Exactly n bytes at offset (from where the input starts); false with errorText set (also when the file ends first).
     bool readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const;
 
 private:
     int fd_ = -1;
     bool owned_ = false;
     bool regular_ = false;
+    uint64_t start_ = 0;  // standard input's position when it was opened
     uint64_t size_ = 0;
     std::string error_;
 };

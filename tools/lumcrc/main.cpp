@@ -45,11 +45,13 @@ void printList() {
 
 // The CRC the options name, or a message.
 std::optional<NamedCrc> chooseCrc(const Options& o, std::string& error) {
-    if (o.cksum) return findNamedCrc("CRC-32/CKSUM");
     if (!o.poly) {
-        std::optional<NamedCrc> crc = findNamedCrc(o.crcName);
-        if (!crc) error = unknownCrcMessage(o.crcName);
-        return crc;
+        const NamedCrc* crc = findNamedCrc(o.cksum ? "CRC-32/CKSUM" : o.crcName);
+        if (crc == nullptr) {
+            error = unknownCrcMessage(o.crcName);
+            return std::nullopt;
+        }
+        return *crc;
     }
     const auto width = static_cast<uint32_t>(std::bit_width(*o.poly)) - 1;
     if (width != 8 && width != 16 && width != 24 && width != 32) {

@@ -2,7 +2,6 @@
 #include "models.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace lumcrc {
 namespace {
@@ -17,11 +16,6 @@ constexpr BitExport kCrc24c{"lumsCRC24c_1u", lumsCRC24c_1u};
 NamedCrc libraryCrc(const char* name, uint32_t width, uint64_t poly, uint32_t check, const BitExport* bits,
                     std::string_view computedBy) {
     return {{name, {}, width, poly, 0, false, false, 0, check, 0}, bits, computedBy, true};
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
-    return std::ranges::equal(a, b, {}, lower, lower);
 }
 
 }  // namespace
@@ -45,14 +39,14 @@ const std::vector<NamedCrc>& namedCrcs() {
     return crcs;
 }
 
-std::optional<NamedCrc> findNamedCrc(std::string_view name) {
+const NamedCrc* findNamedCrc(std::string_view name) {
+    const lumcrcmodels::CrcModel* model = lumcrcmodels::findModel(name);
     for (const NamedCrc& crc : namedCrcs()) {
-        if (sameName(crc.model.name, name)) return crc;
-        for (const std::string& alias : crc.model.aliases) {
-            if (sameName(alias, name)) return crc;
-        }
+        const bool found = crc.library ? lumcrcmodels::sameName(crc.model.name, name)
+                                      : model != nullptr && crc.model.name == model->name;
+        if (found) return &crc;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::string unknownCrcMessage(std::string_view name) {

@@ -32,8 +32,8 @@ struct NamedCrc {
 // The library's names (crc16, crc24a/b/c, gcrc16, t10dif, crc32), then the catalogue's.
 const std::vector<NamedCrc>& namedCrcs();
 
-// By name or alias, in any case.
-std::optional<NamedCrc> findNamedCrc(std::string_view name);
+// By name or alias, in any case; null when there is none.
+const NamedCrc* findNamedCrc(std::string_view name);
 
 // "unknown CRC 'NAME'; the closest: A, B, C (lumcrc --list shows them all)".
 std::string unknownCrcMessage(std::string_view name);

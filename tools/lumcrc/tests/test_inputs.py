@@ -3,9 +3,10 @@
 import binascii
 import os
 import random
+import subprocess
 import zlib
 
-from support import DIGITS, WithFiles, run
+from support import DIGITS, LUMCRC, WithFiles, run
 
 COUNTING = bytes(i % 256 for i in range(1000))
 
@@ -18,6 +19,15 @@ class StandardInputAndFiles(WithFiles):
         digits, counting = self.file("digits", DIGITS), self.file("counting", COUNTING)
         lines = self.output("-a", "crc32", digits, "-", counting, stdin=DIGITS)
         self.assertEqual(lines, f"89a1897f {digits}\n89a1897f -\n59c095f4 {counting}\n")
+
+    def test_standard_input_from_a_file_starts_where_it_stands(self):
+        digits = self.file("digits", b"xyz" + DIGITS)
+        with open(digits, "rb", buffering=0) as f:
+            for jobs in ("1", "4"):
+                os.lseek(f.fileno(), 3, os.SEEK_SET)
+                result = subprocess.run([LUMCRC, "-a", "crc-32", "-j", jobs, "--chunk-size", "2"], stdin=f,
+                                        capture_output=True)
+                self.assertEqual(result.stdout, b"cbf43926 -\n", jobs)
 
     def test_unreadable_inputs_exit_1_and_the_others_still_print(self):
         missing = str(self.directory / "missing")
