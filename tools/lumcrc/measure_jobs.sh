@@ -35,7 +35,7 @@ row() {
 row '`cat file > /dev/null`' cat "$file"
 row '`cksum file`' cksum "$file"
 for crc in CRC-32/MPEG-2 CRC-32/ISO-HDLC; do
-  for jobs in 1 4 8; do
+  for jobs in 1 4 8 15; do
     row "\`lumcrc -a $crc -j $jobs\`" "$lumcrc" -a "$crc" -j "$jobs" "$file"
   done
 done

@@ -19,9 +19,9 @@ namespace {
 constexpr uint64_t kLargestChunk = uint64_t{1} << 30;
 constexpr uint64_t kMostJobs = 1024;
 constexpr uint64_t kLargestPoly = 0x1FFFFFFFF;  // width 32 with its top term
-// By default one job per core, up to the number past which this machine's
-// page cache and memory give no more (see the README's figures).
-constexpr unsigned kMostDefaultJobs = 8;
+// By default one job per core, up to about the number past which the build
+// machine's page cache and memory gave no more (see the README's figures).
+constexpr unsigned kMostDefaultJobs = 16;
 
 std::string versionText() {
     const LumLibraryVersion* v = lumeGetLibVersion();
@@ -80,7 +80,7 @@ Flags declare(CLI::App& app, Options& o, NumberTexts& t) {
         ->excludes(f.poly)
         ->excludes(tag)
         ->excludes(check);
-    f.jobs = app.add_option("-j,--jobs", t.jobs, "threads; a large file is read in pieces at once (default: cores, up to 8)")
+    f.jobs = app.add_option("-j,--jobs", t.jobs, "threads; a large file is read in pieces at once (default: cores, up to 16)")
                  ->type_name("N");
     f.progress = app.add_flag("--progress", t.progress, "show progress on standard error even when it is no terminal");
     f.noProgress = app.add_flag("--no-progress", t.noProgress, "show no progress")->excludes(f.progress);
