@@ -3,6 +3,7 @@
 import os
 import pty
 import subprocess
+import tempfile
 import time
 import unittest
 import zlib
@@ -47,6 +48,25 @@ def read_terminal(master):
 
 
 class Progress(unittest.TestCase):
+    def test_a_file_shows_its_size_and_the_time_left(self):
+        # A sparse file read one byte per call is slow enough to watch; the tool is stopped once it is seen.
+        with tempfile.TemporaryDirectory() as directory:
+            path = os.path.join(directory, "sparse")
+            with open(path, "wb") as f:
+                f.truncate(64 << 20)
+            master, slave = pty.openpty()
+            with subprocess.Popen([LUMCRC, "-j", "1", "--chunk-size", "1", path], stdout=subprocess.DEVNULL,
+                                  stderr=slave) as process:
+                os.close(slave)
+                seen = b""
+                deadline = time.monotonic() + 60
+                while b" left" not in seen and time.monotonic() < deadline:
+                    seen += os.read(master, 4096)
+                process.kill()
+            os.close(master)
+        self.assertRegex(seen.decode(), rf"\rlumcrc: {path}: [\d.]+ (B|KiB|MiB) of 64.00 MiB, [\d.]+ (B|KiB|MiB)/s, "
+                                        r"\d+:\d\d:\d\d left\x1b\[K")
+
     def assertProgressShownAndErased(self, stderr):
         text = stderr.decode()
         self.assertIn("\rlumcrc: -: ", text)
