@@ -83,21 +83,19 @@ std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings) {
     return pieces;
 }
 
-bool computeFilePiece(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
-    const lumcrcmodels::CrcModel& model = *input.task->model;
-    ModelCrc crc(model, piece.offset == 0 ? model.init : 0);
-    if (piece.length >= kReadAheadSlots * uint64_t{chunkSize}) {
-        uint8_t* slots = buffer.reserve(kReadAheadSlots * chunkSize, error);
-        if (slots == nullptr || !readAhead(*input.file, piece.offset, piece.length, chunkSize, slots, error,
-                                           [&](const uint8_t* bytes, size_t n) {
-                                               crc.update(bytes, n);
-                                               input.bytesDone += n;
-                                           })) {
-            return false;
-        }
-        piece.reg = crc.registerValue();
-        return true;
-    }
+// Pieces of four chunks or more: the reading runs ahead on a thread of its own.
+bool computeReadAhead(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
+                      std::string& error) {
+    uint8_t* slots = buffer.reserve(kReadAheadSlots * chunkSize, error);
+    return slots != nullptr && readAhead(*input.file, piece.offset, piece.length, chunkSize, slots, error,
+                                         [&](const uint8_t* bytes, size_t n) {
+                                             crc.update(bytes, n);
+                                             input.bytesDone += n;
+                                         });
+}
+
+bool computeInTurn(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
+                   std::string& error) {
     const size_t step = static_cast<size_t>(std::min<uint64_t>(chunkSize, std::max<uint64_t>(piece.length, 1)));
     uint8_t* bytes = buffer.reserve(step, error);
     if (bytes == nullptr) return false;
@@ -108,8 +106,18 @@ bool computeFilePiece(InputWork& input, Piece& piece, size_t chunkSize, Buffer& 
         done += n;
         input.bytesDone += n;
     }
-    piece.reg = crc.registerValue();
     return true;
+}
+
+// Only the first piece starts at the model's init; the others start at 0 and are combined.
+bool computeFilePiece(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
+    const lumcrcmodels::CrcModel& model = *input.task->model;
+    ModelCrc crc(model, piece.offset == 0 ? model.init : 0);
+    const bool read = piece.length >= kReadAheadSlots * uint64_t{chunkSize}
+                          ? computeReadAhead(input, piece, crc, chunkSize, buffer, error)
+                          : computeInTurn(input, piece, crc, chunkSize, buffer, error);
+    piece.reg = crc.registerValue();
+    return read;
 }
 
 bool computeStream(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
