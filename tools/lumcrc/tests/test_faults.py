@@ -51,6 +51,13 @@ class UsageErrors(WithFiles):
                 self.assertEqual(self.output("--poly", "0x11021", "--init", init, stdin=DIGITS), "29b1 -\n")
 
 
+class Output(WithFiles):
+    def test_a_full_standard_output_is_reported_and_exits_1(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([LUMCRC], input=DIGITS, stdout=full, stderr=subprocess.PIPE)
+        self.assertEqual((result.returncode, result.stderr), (1, b"lumcrc: standard output: No space left on device\n"))
+
+
 class BitMode(WithFiles):
     def test_destination_bytes_as_the_bit_exports_place_them(self):
         cases = [  # (arguments, printed bytes)
