@@ -32,7 +32,9 @@ echo "== pkg-config lumee9"
 PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg_config_consumers "$work"
 
 echo "== installed lumcrc"
-test "$("$prefix/bin/lumcrc" --crc CRC-32/MPEG-2)" = '0376e6e7 "123456789"'
+# The tool's whole suite on the installed tool and manual page; Debian's
+# interpreter, which has python3-crccheck.
+LUMCRC="$prefix/bin/lumcrc" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest discover -s tools/lumcrc/tests
 
 echo "== installed Python package"
 env -u LUMEE9_LIBRARY PYTHONPATH="$prefix/lib/python3/site-packages" PYTHONDONTWRITEBYTECODE=1 \

@@ -1,12 +1,9 @@
 // Bit mode: the CRC bits of a bit run, placed as the bit-stream exports place them.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 
-#include "lumee9.h"
 #include "models.h"
 
 namespace lumcrc {
@@ -14,23 +11,11 @@ namespace lumcrc {
 struct BitRun {
     int32_t bitLen;        // counted from bit 0 of the first byte
     int32_t srcBitOffset;  // bits below it (mod 32) count as zeros
-    int32_t dstBitOffset;  // where the CRC's least significant bit goes
+    int32_t dstBitOffset;  // where the CRC's least significant bit goes, mod 32, at most 8
 };
 
-// Source bytes a bit run covers: ceil(bitLen / 8).
-size_t bytesCovered(const BitRun& run);
-
-// The destination bytes one export call writes, from a zeroed destination:
-// width / 8 of them, one more when dstBitOffset is not zero.
-struct PlacedBits {
-    std::array<uint8_t, 5> bytes{};
-    size_t count = 0;
-};
-
-// src must hold bytesCovered(run) bytes.
-LumStatus placeCrcBits(const Model& model, std::span<const uint8_t> src, const BitRun& run, PlacedBits& placed);
-
-// The bytes in address order, as two hex digits each, separated by blanks.
-std::string hexBytes(const PlacedBits& placed);
+// The destination bytes for the input's first bits, in hex, or false with error set.
+bool bitModeLine(const NamedCrc& crc, const std::string& inputName, const BitRun& run, std::string& line,
+                 std::string& error);
 
 }  // namespace lumcrc

@@ -1,54 +1,124 @@
-// The tool's inputs.
+// Opening, reading and walking inputs with the system's calls, so that pieces of one file can be read at once.
 #include "inputs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
+#include <system_error>
 
 namespace lumcrc {
+
+std::string errnoText(int error) { return std::generic_category().message(error); }
+
+InputFile::InputFile(const std::string& name) {
+    owned_ = name != "-";
+    fd_ = owned_ ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
+    struct stat info{};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        error_ = errnoText(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        error_ = errnoText(EISDIR);
+    } else if (S_ISREG(info.st_mode)) {
+        // Standard input may have been read in part already: the rest is the input.
+        const off_t position = owned_ ? 0 : ::lseek(fd_, 0, SEEK_CUR);
+        regular_ = position >= 0 && position <= info.st_size;
+        start_ = static_cast<uint64_t>(position);
+        size_ = regular_ ? static_cast<uint64_t>(info.st_size - position) : 0;
+        ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+    }
+}
+
+InputFile::~InputFile() {
+    if (owned_ && fd_ >= 0) ::close(fd_);
+    // Pieces are read at their offsets; leave standard input behind them, as reading would.
+    if (!owned_ && regular_) ::lseek(fd_, static_cast<off_t>(start_ + size_), SEEK_SET);
+}
+
+int64_t InputFile::readSome(uint8_t* buffer, size_t n, std::string& errorText) {
+    for (;;) {
+        const ssize_t got = ::read(fd_, buffer, n);
+        if (got >= 0) return got;
+        if (errno != EINTR) {
+            errorText = errnoText(errno);
+            return -1;
+        }
+    }
+}
+
+bool InputFile::readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const {
+    for (size_t done = 0; done < n;) {
+        const ssize_t got = ::pread(fd_, buffer + done, n - done, static_cast<off_t>(start_ + offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            errorText = got < 0 ? errnoText(errno) : "ended before its size: changed while read";
+            return false;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return true;
+}
+
 namespace {
 
-char kCheckString[] = "123456789";
+bool isDirectory(const std::string& path, bool followLinks) {
+    struct stat info{};
+    const int status = followLinks ? ::stat(path.c_str(), &info) : ::lstat(path.c_str(), &info);
+    return status == 0 && S_ISDIR(info.st_mode);
+}
 
-std::FILE* openFile(const std::string& name) { return name == "-" ? stdin : std::fopen(name.c_str(), "rb"); }
+// Entries of a directory in byte order, without . and ..; false with errno set.
+bool listDirectory(const std::string& path, std::vector<std::string>& entries) {
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return false;
+    errno = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") entries.push_back(name);
+    }
+    const int error = errno;
+    ::closedir(dir);
+    errno = error;
+    std::ranges::sort(entries);
+    return error == 0;
+}
+
+// A directory's files: links to directories are not followed (no cycles), and
+// only regular files are read (a FIFO or device in a tree would block or never end).
+void walk(const std::string& path, std::vector<std::string>& out, int& failures) {
+    std::vector<std::string> entries;
+    if (!listDirectory(path, entries)) {
+        std::fprintf(stderr, "lumcrc: %s: %s\n", path.c_str(), errnoText(errno).c_str());
+        ++failures;
+        return;
+    }
+    for (const std::string& entry : entries) {
+        const std::string child = path.ends_with('/') ? path + entry : path + "/" + entry;
+        struct stat info{};
+        if (isDirectory(child, false)) {
+            walk(child, out, failures);
+        } else if (::stat(child.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            out.push_back(child);
+        }
+    }
+}
 
 }  // namespace
 
-Input::Input(std::string name, std::FILE* file, bool owned) : name_(std::move(name)), file_(file), owned_(owned) {
-    if (file_ == nullptr) error_ = std::strerror(errno);
-}
-
-Input::Input(std::string name) : Input(name, openFile(name), name != "-") {}
-
-Input Input::checkString() {
-    return Input(std::string("\"") + kCheckString + "\"", fmemopen(kCheckString, sizeof(kCheckString) - 1, "rb"), true);
-}
-
-Input::~Input() {
-    if (owned_ && file_ != nullptr) std::fclose(file_);
-}
-
-std::span<const uint8_t> Input::read(std::span<uint8_t> buffer) {
-    if (file_ == nullptr || !error_.empty()) return {};
-    errno = 0;
-    const size_t got = std::fread(buffer.data(), 1, buffer.size(), file_);
-    if (got < buffer.size() && std::ferror(file_)) error_ = errno != 0 ? std::strerror(errno) : "read error";
-    return buffer.first(got);
-}
-
-bool readExactly(Input& input, size_t count, std::vector<uint8_t>& bytes) {
-    // Grows with what arrives, so that a short input never costs the full count.
-    constexpr size_t kStep = size_t{1} << 20;
-    bytes.clear();
-    while (bytes.size() < count) {
-        const size_t had = bytes.size();
-        const size_t wanted = std::min(kStep, count - had);
-        bytes.resize(had + wanted);
-        const size_t got = input.read(std::span(bytes).subspan(had)).size();
-        bytes.resize(had + got);
-        if (got < wanted) break;  // the end of the input, or an error
+std::vector<std::string> expandInputs(const std::vector<std::string>& names, bool recursive, int& failures) {
+    std::vector<std::string> out;
+    for (const std::string& name : names) {
+        if (recursive && name != "-" && isDirectory(name, true)) {
+            walk(name, out, failures);
+        } else {
+            out.push_back(name);
+        }
     }
-    return bytes.size() == count && input.error().empty();
+    return out;
 }
 
 }  // namespace lumcrc

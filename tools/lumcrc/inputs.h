@@ -1,42 +1,46 @@
-// The tool's inputs: files, standard input as "-", or the built-in check string.
+// The tool's inputs: files by name, "-" for standard input, directories walked with -r.
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <span>
 #include <string>
 #include <vector>
 
 namespace lumcrc {
 
-// One open input; closes its file, never standard input.
-class Input {
+// One open input; closes its descriptor, never standard input's.
+class InputFile {
 public:
-    // A file by its name, or standard input for "-".
-    explicit Input(std::string name);
-    // What the tool reads when it is given no input: the catalogue's check string "123456789".
-    static Input checkString();
-    ~Input();
-    Input(const Input&) = delete;
-    Input& operator=(const Input&) = delete;
+    explicit InputFile(const std::string& name);
+    ~InputFile();
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
 
-    const std::string& name() const { return name_; }
-    // Empty when the input is open and every read so far succeeded; the reason otherwise.
+    // Empty when open; the reason otherwise.
     const std::string& error() const { return error_; }
+    // A regular file's size can be split into pieces read at their offsets.
+    bool isRegular() const { return regular_; }
+    uint64_t size() const { return size_; }
 
-    // Fills buffer as far as the input allows; a short or empty result means the end (or an error).
-    std::span<const uint8_t> read(std::span<uint8_t> buffer);
+    // Up to n bytes from the current position; 0 at the end; -1 with errorText set.
+    int64_t readSome(uint8_t* buffer, size_t n, std::string& errorText);
+    // Exactly n bytes at offset (from where the input starts); false with errorText set (also when the file ends first).
+    bool readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const;
 
 private:
-    Input(std::string name, std::FILE* file, bool owned);
-
-    std::string name_;
-    std::string error_;
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     bool owned_ = false;
+    bool regular_ = false;
+    uint64_t start_ = 0;  // standard input's position when it was opened
+    uint64_t size_ = 0;
+    std::string error_;
 };
 
-// Reads exactly count bytes into bytes; false (with input.error() or a short count) otherwise.
-bool readExactly(Input& input, size_t count, std::vector<uint8_t>& bytes);
+// errno's text, safe from any thread.
+std::string errnoText(int error);
+
+// The names to read: each as given, or with recursive, each directory's
+// files and subdirectories in byte order of their names, depth first.
+// Directories that cannot be listed are reported and counted in failures.
+std::vector<std::string> expandInputs(const std::vector<std::string>& names, bool recursive, int& failures);
 
 }  // namespace lumcrc

@@ -1,46 +1,40 @@
-// The CRCs the tool knows by name: the library's own and the catalogue's.
+// The CRCs the tool knows by name: the library's own and the whole catalogue.
 #pragma once
 
 #include <cstdint>
-#include <optional>
-#include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "crc_models.h"
 #include "lumee9.h"
 
 namespace lumcrc {
 
-using ByteCrcFn = LumStatus (*)(const uint8_t*, int32_t, uint32_t*);
+using lumcrcmodels::CrcModel;
+
 using BitCrcFn = LumStatus (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
 
-// A fixed CRC's two exports: whole bytes and bit runs.
-struct FixedExports {
-    std::string_view byteName;
-    ByteCrcFn bytes;
-    std::string_view bitName;
+// A fixed CRC's bit-stream export, for bit mode.
+struct BitExport {
+    std::string_view name;
     BitCrcFn bits;
 };
 
-// An MSB-first CRC: the shift register of poly started at init, xorout applied at the end.
-struct Model {
-    std::string_view name;
-    uint64_t poly;  // top term included
-    uint32_t init;
-    uint32_t xorout;
-    uint32_t check;             // over "123456789"
-    const FixedExports* fixed;  // null: computed with lumsCRC_8u alone
+struct NamedCrc {
+    CrcModel model;
+    const BitExport* bitExport = nullptr;  // null: no bit mode
+    std::string_view computedBy;           // the export that computes it
+    bool library = false;                  // one of the library's own names, not the catalogue's
 };
 
-unsigned widthOf(const Model& model);
+// The library's names (crc16, crc24a/b/c, gcrc16, t10dif, crc32), then the catalogue's.
+const std::vector<NamedCrc>& namedCrcs();
 
-// The library's names first, then the catalogue's, in catalogue order.
-std::span<const Model> libraryModels();
-std::span<const Model> catalogueModels();
+// By name or alias, in any case; null when there is none.
+const NamedCrc* findNamedCrc(std::string_view name);
 
-// Case-insensitive lookup in both lists.
-std::optional<Model> findModel(std::string_view name);
-
-// The model given by a polynomial and an initial value on the command line.
-Model polyModel(uint64_t poly, uint32_t init);
+// "unknown CRC 'NAME'; the closest: A, B, C (lumcrc --list shows them all)".
+std::string unknownCrcMessage(std::string_view name);
 
 }  // namespace lumcrc

@@ -1,0 +1,250 @@
+// The thread pool behind computeCrcs: the calling thread opens inputs a few
+// ahead, splits regular files into pieces and reports in order; the workers
+// read and compute pieces.
+#include "crc_jobs.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+
+#include "inputs.h"
+#include "read_ahead.h"
+
+namespace lumcrc {
+namespace {
+
+using lumcrcmodels::ModelCrc;
+
+// Streams (pipes, terminals) start with a buffer this large and double it, up
+// to the chunk size, while reads fill it: a short input never costs a large one.
+constexpr size_t kFirstStreamBuffer = 64 * 1024;
+// How often the calling thread looks at the progress while it waits.
+constexpr auto kProgressInterval = std::chrono::milliseconds(250);
+
+// A reading buffer that grows on demand, without zero-filling.
+class Buffer {
+public:
+    // At least n bytes; null with error set when memory runs out.
+    uint8_t* reserve(size_t n, std::string& error) {
+        if (n > size_) {
+            bytes_.reset();
+            size_ = 0;
+            bytes_.reset(new (std::nothrow) uint8_t[n]);
+            if (!bytes_) {
+                error = "cannot allocate " + byteCount(static_cast<double>(n)) + " to read into (see --chunk-size)";
+                return nullptr;
+            }
+            size_ = n;
+        }
+        return bytes_.get();
+    }
+
+private:
+    std::unique_ptr<uint8_t[]> bytes_;
+    size_t size_ = 0;
+};
+
+struct Piece {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    uint32_t reg = 0;
+};
+
+struct InputWork {
+    const CrcTask* task = nullptr;
+    std::unique_ptr<InputFile> file;
+    std::vector<Piece> pieces;  // a stream has one, its length found by reading
+    Progress::Clock::time_point start;
+    std::atomic<uint64_t> bytesDone{0};
+    // Guarded by the pool's mutex.
+    size_t piecesLeft = 0;
+    std::string error;
+};
+
+struct Work {
+    InputWork* input;
+    size_t piece;
+};
+
+// Splits a regular file into up to jobs pieces of at least one chunk each.
+std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings) {
+    const uint64_t chunks = std::max<uint64_t>(1, (size + settings.chunkSize - 1) / settings.chunkSize);
+    const uint64_t count = std::min<uint64_t>(settings.jobs, chunks);
+    const uint64_t length = (size + count - 1) / count;
+    std::vector<Piece> pieces;
+    for (uint64_t offset = 0; pieces.empty() || offset < size; offset += length) {
+        pieces.push_back({offset, std::min(length, size - offset), 0});
+    }
+    return pieces;
+}
+
+// Pieces of four chunks or more: the reading runs ahead on a thread of its own.
+bool computeReadAhead(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
+                      std::string& error) {
+    uint8_t* slots = buffer.reserve(kReadAheadSlots * chunkSize, error);
+    return slots != nullptr && readAhead(*input.file, piece.offset, piece.length, chunkSize, slots, error,
+                                         [&](const uint8_t* bytes, size_t n) {
+                                             crc.update(bytes, n);
+                                             input.bytesDone += n;
+                                         });
+}
+
+bool computeInTurn(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
+                   std::string& error) {
+    const size_t step = static_cast<size_t>(std::min<uint64_t>(chunkSize, std::max<uint64_t>(piece.length, 1)));
+    uint8_t* bytes = buffer.reserve(step, error);
+    if (bytes == nullptr) return false;
+    for (uint64_t done = 0; done < piece.length;) {
+        const size_t n = static_cast<size_t>(std::min<uint64_t>(step, piece.length - done));
+        if (!input.file->readAt(bytes, n, piece.offset + done, error)) return false;
+        crc.update(bytes, n);
+        done += n;
+        input.bytesDone += n;
+    }
+    return true;
+}
+
+// Only the first piece starts at the model's init; the others start at 0 and are combined.
+bool computeFilePiece(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
+    const lumcrcmodels::CrcModel& model = *input.task->model;
+    ModelCrc crc(model, piece.offset == 0 ? model.init : 0);
+    const bool read = piece.length >= kReadAheadSlots * uint64_t{chunkSize}
+                          ? computeReadAhead(input, piece, crc, chunkSize, buffer, error)
+                          : computeInTurn(input, piece, crc, chunkSize, buffer, error);
+    piece.reg = crc.registerValue();
+    return read;
+}
+
+bool computeStream(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
+    ModelCrc crc(*input.task->model);
+    size_t step = std::min(chunkSize, kFirstStreamBuffer);
+    for (;;) {
+        uint8_t* bytes = buffer.reserve(step, error);
+        if (bytes == nullptr) return false;
+        const int64_t got = input.file->readSome(bytes, step, error);
+        if (got < 0) return false;
+        if (got == 0) break;
+        crc.update(bytes, static_cast<size_t>(got));
+        piece.length += static_cast<uint64_t>(got);
+        input.bytesDone += static_cast<uint64_t>(got);
+        if (static_cast<size_t>(got) == step) step = std::min(chunkSize, 2 * step);
+    }
+    piece.reg = crc.registerValue();
+    return true;
+}
+
+CrcOutcome outcomeOf(const InputWork& input) {
+    CrcOutcome outcome;
+    outcome.error = input.error;
+    if (!outcome.error.empty()) return outcome;
+    outcome.reg = input.pieces[0].reg;
+    outcome.size = input.pieces[0].length;
+    for (size_t i = 1; i < input.pieces.size(); ++i) {
+        const Piece& piece = input.pieces[i];
+        outcome.reg = lumcrcmodels::combineRegisters(input.task->model->poly, outcome.reg, piece.reg, piece.length);
+        outcome.size += piece.length;
+    }
+    return outcome;
+}
+
+class Pool {
+public:
+    explicit Pool(const JobSettings& settings) : settings_(settings) {
+        for (unsigned i = 0; i < settings.jobs; ++i) workers_.emplace_back([this] { work(); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
+        workReady_.notify_all();
+        for (std::thread& worker : workers_) worker.join();
+    }
+
+    // Opens the task's input and queues its pieces.
+    std::unique_ptr<InputWork> start(const CrcTask& task) {
+        auto input = std::make_unique<InputWork>();
+        input->task = &task;
+        input->start = Progress::Clock::now();
+        input->file = std::make_unique<InputFile>(task.name);
+        if (!input->file->error().empty()) {
+            input->error = input->file->error();
+            return input;
+        }
+        input->pieces = input->file->isRegular() ? splitFile(input->file->size(), settings_) : std::vector<Piece>(1);
+        std::lock_guard lock(mutex_);
+        input->piecesLeft = input->pieces.size();
+        for (size_t i = 0; i < input->pieces.size(); ++i) queue_.push_back({input.get(), i});
+        workReady_.notify_all();
+        return input;
+    }
+
+    // Waits for every piece of input, telling progress how far it is.
+    void finish(InputWork& input, Progress& progress) {
+        std::unique_lock lock(mutex_);
+        while (input.piecesLeft > 0) {
+            if (pieceDone_.wait_for(lock, kProgressInterval, [&] { return input.piecesLeft == 0; })) break;
+            lock.unlock();
+            const auto total = input.file->isRegular() ? std::optional(input.file->size()) : std::nullopt;
+            progress.update(input.task->name, input.bytesDone.load(), total, input.start);
+            lock.lock();
+        }
+    }
+
+private:
+    void work() {
+        Buffer buffer;
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            workReady_.wait(lock, [&] { return closing_ || !queue_.empty(); });
+            if (queue_.empty()) return;
+            const Work next = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            InputWork& input = *next.input;
+            Piece& piece = input.pieces[next.piece];
+            std::string error;
+            const bool read = input.file->isRegular() ? computeFilePiece(input, piece, settings_.chunkSize, buffer, error)
+                                                      : computeStream(input, piece, settings_.chunkSize, buffer, error);
+            lock.lock();
+            if (!read && input.error.empty()) input.error = error;
+            --input.piecesLeft;
+            lock.unlock();
+            pieceDone_.notify_all();
+        }
+    }
+
+    JobSettings settings_;
+    std::mutex mutex_;
+    std::condition_variable workReady_;
+    std::condition_variable pieceDone_;
+    std::deque<Work> queue_;
+    bool closing_ = false;
+    std::vector<std::thread> workers_;
+};
+
+}  // namespace
+
+void computeCrcs(const std::vector<CrcTask>& tasks, const JobSettings& settings, Progress& progress,
+                 const std::function<void(const CrcTask&, const CrcOutcome&)>& report) {
+    // Inputs open ahead of the one being reported: enough to keep every thread busy, few descriptors.
+    const size_t ahead = 2 * static_cast<size_t>(settings.jobs) + 2;
+    Pool pool(settings);
+    std::deque<std::unique_ptr<InputWork>> open;
+    size_t next = 0;
+    while (next < tasks.size() || !open.empty()) {
+        for (; next < tasks.size() && open.size() < ahead; ++next) open.push_back(pool.start(tasks[next]));
+        InputWork& head = *open.front();
+        pool.finish(head, progress);
+        progress.erase();
+        report(*head.task, outcomeOf(head));
+        open.pop_front();
+    }
+}
+
+}  // namespace lumcrc

@@ -1,0 +1,40 @@
+// The command line, parsed and checked before any input is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bit_mode.h"
+
+namespace lumcrc {
+
+struct Options {
+    std::string crcName = "crc24a";
+    std::optional<uint64_t> poly;  // --poly and its parameters instead of a name
+    uint32_t init = 0;
+    uint32_t xorout = 0;
+    bool refin = false;
+    bool refout = false;
+    bool list = false;
+    bool checkValue = false;
+    bool tag = false;
+    bool check = false;
+    bool quiet = false;
+    bool status = false;
+    bool recursive = false;
+    bool cksum = false;
+    std::optional<bool> progress;  // unset: on when standard error is a terminal
+    unsigned jobs = 1;
+    size_t chunkSize = size_t{1} << 20;
+    std::optional<BitRun> bits;
+    std::vector<std::string> inputs;
+};
+
+// Fills options from the command line; an exit status when the run ends here
+// (help, version, or a bad option, reported in one line).
+std::optional<int> parseOptions(int argc, char** argv, Options& options);
+
+}  // namespace lumcrc

@@ -1,0 +1,84 @@
+"""What the lumcrc tests share: the tool under test, scratch files, the catalogue and a reference CRC."""
+
+import os
+import subprocess
+import tempfile
+import unittest
+from dataclasses import dataclass
+from pathlib import Path
+
+from crccheck.crc import Crc  # Debian's python3-crccheck: the reference for every model
+
+LUMCRC = os.environ["LUMCRC"]  # the built tool in ctest, the installed one after packaging
+CATALOGUE = Path(__file__).resolve().parents[3] / "data" / "crc-catalogue.tsv"
+DIGITS = b"123456789"
+
+
+def run(*arguments, stdin=b"", env=None, **options):
+    environment = dict(os.environ, **(env or {}))
+    return subprocess.run([LUMCRC, *arguments], input=stdin, capture_output=True, timeout=120, env=environment,
+                          **options)
+
+
+@dataclass
+class Model:
+    name: str
+    width: int
+    poly: int  # without the top term, as published
+    init: int
+    refin: bool
+    refout: bool
+    xorout: int
+    check: int
+    residue: int
+    aliases: list
+
+    def reference(self, data):
+        return Crc(self.width, self.poly, self.init, self.refin, self.refout, self.xorout).calc(data)
+
+    def hex(self, value):
+        return f"{value:0{self.width // 4}x}"
+
+    def parameters(self):
+        """The model as --poly and its options."""
+        arguments = ["--poly", hex(self.poly | 1 << self.width), "--init", hex(self.init), "--xorout", hex(self.xorout)]
+        return arguments + ["--refin"] * self.refin + ["--refout"] * self.refout
+
+
+def catalogue():
+    models = []
+    for line in CATALOGUE.read_text().splitlines():
+        if not line.startswith("CRC-"):
+            continue
+        f = (line.split("\t") + [""])[:10]
+        models.append(Model(f[0], int(f[1]), int(f[2], 16), int(f[3], 16), f[4] == "true", f[5] == "true",
+                            int(f[6], 16), int(f[7], 16), int(f[8], 16), [a for a in f[9].split(",") if a]))
+    return models
+
+
+class WithFiles(unittest.TestCase):
+    def setUp(self):
+        directory = tempfile.TemporaryDirectory()
+        self.addCleanup(directory.cleanup)
+        self.directory = Path(directory.name)
+
+    def file(self, name, content):
+        path = self.directory / name
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(content)
+        return str(path)
+
+    def output(self, *arguments, stdin=b"", env=None):
+        result = run(*arguments, stdin=stdin, env=env)
+        self.assertEqual((result.returncode, result.stderr.decode()), (0, ""), arguments)
+        return result.stdout.decode()
+
+    def assertFails(self, exit_code, message, *arguments, stdin=b""):
+        """One line on standard error that starts with lumcrc: and holds message."""
+        result = run(*arguments, stdin=stdin)
+        self.assertEqual(result.returncode, exit_code, (arguments, result.stderr))
+        lines = result.stderr.decode().splitlines()
+        self.assertEqual(len(lines), 1, lines)
+        self.assertTrue(lines[0].startswith("lumcrc: "), lines)
+        self.assertIn(message, lines[0])
+        return result

@@ -1,0 +1,55 @@
+"""--cksum byte for byte against the installed cksum, --version, --check-value and the manual page."""
+
+import random
+import re
+import subprocess
+from pathlib import Path
+
+from support import DIGITS, LUMCRC, WithFiles
+
+
+class Cksum(WithFiles):
+    def assertSameAsCksum(self, *names, stdin=b""):
+        theirs = subprocess.run(["cksum", *names], input=stdin, capture_output=True)
+        ours = subprocess.run([LUMCRC, "--cksum", *names], input=stdin, capture_output=True)
+        self.assertEqual((ours.returncode, ours.stdout), (theirs.returncode, theirs.stdout), names)
+
+    def test_files_of_every_length_class(self):
+        rng = random.Random(2)
+        names = [self.file(f"f{n}", rng.randbytes(n)) for n in (0, 1, 9, 255, 256, 65536, 65537, 1000003)]
+        self.assertSameAsCksum(*names)
+        self.assertSameAsCksum(self.file("digits", DIGITS), self.file("with space", b"x"), self.file("new\nline", b"y"))
+
+    def test_standard_input_unnamed_and_named(self):
+        self.assertSameAsCksum(stdin=DIGITS)
+        self.assertSameAsCksum("-", stdin=DIGITS)
+        self.assertSameAsCksum(stdin=b"")
+
+    def test_several_jobs_give_the_same_line(self):
+        big = self.file("big", random.Random(6).randbytes(5 * 2**20 + 7))
+        theirs = subprocess.run(["cksum", big], capture_output=True, check=True).stdout.decode()
+        self.assertEqual(self.output("--cksum", "-j", "4", big), theirs)
+
+
+class Version(WithFiles):
+    def test_the_version_record_and_the_bit_reversal(self):
+        lines = self.output("--version").splitlines()
+        self.assertRegex(lines[0], r"^lumcrc \d+\.\d+\.\d+$")
+        version = lines[0].split()[1]
+        self.assertRegex(lines[1], rf"^library: .+, version {re.escape(version)}.*, revision \d+, target \w+, built .+$")
+        self.assertRegex(lines[2], r"^bit reversal: (gfni|avx2|ssse3|portable)$")
+
+    def test_the_check_value_needs_no_input(self):
+        self.assertEqual(self.output("-a", "CRC-32/ISO-HDLC", "--check-value"), 'cbf43926 "123456789"\n')
+
+
+class ManualPage(WithFiles):
+    def test_it_is_built_or_installed_beside_the_tool(self):
+        tool = Path(LUMCRC).resolve()
+        candidates = [tool.parent / "lumcrc.1", tool.parent.parent / "share" / "man" / "man1" / "lumcrc.1"]
+        page = next((p for p in candidates if p.exists()), None)
+        self.assertIsNotNone(page, candidates)
+        text = page.read_text()
+        self.assertIn(".TH LUMCRC", text)
+        for option in ("check", "tag", "cksum", "jobs", "progress", "refin"):
+            self.assertIn(f"\\-\\-{option}", text)

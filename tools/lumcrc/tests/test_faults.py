@@ -1,0 +1,113 @@
+"""Bad options and numbers refused before any input is read, bit mode, and buffers sized to the input."""
+
+import resource
+import subprocess
+
+from support import DIGITS, LUMCRC, WithFiles, run
+
+
+class UsageErrors(WithFiles):
+    def test_each_is_one_line_naming_the_option_and_exit_2(self):
+        cases = [
+            (["--poly", "0x10000B"], "0x10000b has no CRC width of 8, 16, 24 or 32"),
+            (["--poly", "0"], "no CRC width"),
+            (["--poly", "0x11021", "--init", "0x10000"], "init 0x10000 does not fit in 16 bits"),
+            (["--poly", "0x11021", "--xorout", "0x1FFFF"], "xorout 0x1ffff does not fit in 16 bits"),
+            (["--poly", "-0xFFFFFFFFFFFEEFDF"], "--poly: '-0xFFFFFFFFFFFEEFDF' has a sign"),
+            (["--poly", "+0x11021"], "--poly: '+0x11021' has a sign"),
+            (["--poly", ""], "--poly: '' is empty"),
+            (["--poly", "0x"], "--poly: '0x' has no digits after 0x"),
+            (["--poly", "0x1FFFFFFFFFFFFFFFFFF"], "--poly: '0x1FFFFFFFFFFFFFFFFFF' is too large; the largest is 0x1ffffffff"),
+            (["--poly", "0x11021", "--init", "010"], "--init: '010' starts with 0; octal is not taken"),
+            (["--poly", "0x11021", "--init", "12a"], "--init: '12a' is not a number"),
+            (["--poly", "0x11021", "--init", "0xG"], "--init: '0xG' is not a hex number"),
+            (["--poly", "0x11021", "--init", " 1"], "--init: ' 1' is not a number"),
+            (["--poly", "0x11021", "--init", "4294967296"], "--init: '4294967296' is too large; the largest is 4294967295"),
+            (["--init", "1"], "--init"),
+            (["--refin"], "--refin"),
+            (["-a", "t10dif", "--bits", "8"], "bit mode works with crc16, crc24a, crc24b and crc24c"),
+            (["--bits", "0"], "--bits: '0' is below 1"),
+            (["--bits", "8", "--src-offset", "-1"], "--src-offset"),
+            (["--bits", "8", "--dst-offset", "9"], "--dst-offset: '9' is above 8 (mod 32)"),
+            (["--bits", "8", "--dst-offset", "41"], "--dst-offset: '41' is above 8 (mod 32)"),
+            (["--chunk-size", "0"], "--chunk-size: '0' is below 1"),
+            (["--chunk-size", "1073741825"], "--chunk-size: '1073741825' is too large"),
+            (["-j", "0"], "--jobs: '0' is below 1"),
+            (["--quiet"], "--quiet"),
+            (["--cksum", "-a", "crc16"], "excludes"),
+            (["--tag", "-c"], "excludes"),
+            (["--progress", "--no-progress"], "excludes"),
+            (["--no-such-option"], "--no-such-option"),
+            (["--poly", "0x11021", "-a", "crc16"], "excludes"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = self.assertFails(2, message, *arguments, stdin=DIGITS)
+                self.assertEqual(result.stdout, b"")
+
+    def test_numbers_in_decimal_and_hex_in_either_case(self):
+        for init in ("65535", "0xffff", "0XFFFF", "0x0000FFFF"):
+            with self.subTest(init=init):
+                self.assertEqual(self.output("--poly", "0x11021", "--init", init, stdin=DIGITS), "29b1 -\n")
+
+
+class Output(WithFiles):
+    def test_a_full_standard_output_is_reported_and_exits_1(self):
+        with open("/dev/full", "wb") as full:
+            result = subprocess.run([LUMCRC], input=DIGITS, stdout=full, stderr=subprocess.PIPE)
+        self.assertEqual((result.returncode, result.stderr), (1, b"lumcrc: standard output: No space left on device\n"))
+
+
+class BitMode(WithFiles):
+    def test_destination_bytes_as_the_bit_exports_place_them(self):
+        cases = [  # (arguments, printed bytes)
+            (["-a", "crc16", "--bits", "72"], "67 98"),
+            (["-a", "crc24a", "--bits", "72", "--dst-offset", "4"], "30 70 de 0c"),
+            (["-a", "crc24b", "--bits", "72", "--dst-offset", "7"], "00 a9 f7 11"),
+            (["-a", "crc24c", "--bits", "72", "--dst-offset", "8"], "00 79 82 f4"),
+            (["-a", "crc24c", "--bits", "72", "--dst-offset", "40"], "00 79 82 f4"),
+            (["-a", "crc24a", "--bits", "72", "--src-offset", "3"], "0f 99 30"),
+            (["-a", "crc16", "--bits", "9"], "ec 52"),  # message bytes 0x31 0x00: the low bit of "2" is 0
+        ]
+        for arguments, expected in cases:
+            with self.subTest(arguments=arguments):
+                self.assertEqual(self.output(*arguments, stdin=DIGITS), f"{expected} -\n")
+
+    def test_reads_only_the_bytes_the_bit_length_covers(self):
+        capture = self.file("capture", b"\xff\x01" + bytes(100))
+        self.assertEqual(self.output("-a", "crc24a", "--bits", "9", capture), f"27 f5 58 {capture}\n")
+
+    def test_a_short_input(self):
+        self.assertFails(1, "has 2 bytes, 24 bits need 3", "--bits", "24", self.file("short", b"\x01\x02"))
+
+
+def limited_memory(megabytes):
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
+    return limit
+
+
+class Buffers(WithFiles):
+    def run_limited(self, *arguments, stdin=b""):
+        return subprocess.run([LUMCRC, *arguments], input=stdin, capture_output=True, preexec_fn=limited_memory(400),
+                              timeout=60)
+
+    def setUp(self):
+        super().setUp()
+        if self.run_limited("--check-value").returncode != 0:
+            self.skipTest("this build cannot run in 400 MiB of address space (a sanitizer build)")
+
+    def test_a_huge_chunk_size_costs_no_more_than_the_input(self):
+        digits = self.file("digits", DIGITS)
+        result = self.run_limited("--chunk-size", "1073741824", "-j", "1", digits, "-", stdin=DIGITS)
+        self.assertEqual((result.returncode, result.stderr), (0, b""))
+        self.assertEqual(result.stdout.decode(), f"cde703 {digits}\ncde703 -\n")
+
+    def test_running_out_of_memory_is_reported_in_words(self):
+        sparse = self.directory / "sparse"
+        with open(sparse, "wb") as f:
+            f.truncate(1 << 30)
+        result = self.run_limited("--chunk-size", "1073741824", "-j", "1", str(sparse), str(sparse))
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual(result.stderr.decode().splitlines(),
+                         [f"lumcrc: {sparse}: cannot allocate 1.00 GiB to read into (see --chunk-size)"] * 2)

@@ -1,0 +1,89 @@
+"""Every catalogue model by name, alias and parameters, against its published values and crccheck."""
+
+import random
+
+from support import DIGITS, WithFiles, catalogue, run
+
+
+class Catalogue(WithFiles):
+    def test_every_model_gives_its_check_value_by_name_and_alias_in_any_case(self):
+        digits = self.file("digits", DIGITS)
+        for model in catalogue():
+            for name in [model.name, model.name.lower(), *model.aliases]:
+                with self.subTest(name=name):
+                    self.assertEqual(self.output("-a", name, digits), f"{model.hex(model.check)} {digits}\n")
+
+    def test_every_model_leaves_its_residue_after_a_codeword(self):
+        for model in catalogue():
+            with self.subTest(model=model.name):
+                order = "little" if model.refout else "big"
+                codeword = DIGITS + model.check.to_bytes(model.width // 8, order)
+                value = int(self.output("-a", model.name, "-", stdin=codeword).split()[0], 16)
+                self.assertEqual(value ^ model.xorout, model.residue)
+
+    def test_every_model_matches_crccheck_on_random_data_by_name_and_by_parameters(self):
+        rng = random.Random(16)
+        for model in catalogue():
+            data = rng.randbytes(rng.choice([1, 15, 16, 17, 31, 33, 1000, 16385, 40000]))
+            expected = f"{model.hex(model.reference(data))} -\n"
+            with self.subTest(model=model.name):
+                self.assertEqual(self.output("-a", model.name, stdin=data), expected)
+                self.assertEqual(self.output(*model.parameters(), stdin=data), expected)
+
+    def test_the_empty_message(self):
+        empty = self.file("empty", b"")
+        for model in catalogue():
+            with self.subTest(model=model.name):
+                self.assertEqual(self.output("-a", model.name, empty), f"{model.hex(model.reference(b''))} {empty}\n")
+
+    def test_every_bit_reversal_gives_the_same_crcs(self):
+        data = random.Random(5).randbytes(100003)
+        reflected = [m for m in catalogue() if m.refin]
+        for disabled, path in [("", None), ("gfni", None), ("gfni,avx2", None), ("gfni,avx2,ssse3", "portable")]:
+            env = {"LUM_DISABLE_FEATURES": disabled}
+            version = self.output("--version", env=env)
+            if path:
+                self.assertIn(f"bit reversal: {path}", version)
+            for model in reflected:
+                with self.subTest(disabled=disabled, model=model.name):
+                    self.assertEqual(self.output("-a", model.name, stdin=data, env=env),
+                                     f"{model.hex(model.reference(data))} -\n")
+
+    def test_the_list_has_every_model_with_its_parameters_and_aliases(self):
+        rows = {row.split()[0]: row.split() for row in self.output("--list").splitlines()[1:]}
+        for name in ("crc16", "crc24a", "crc24b", "crc24c", "gcrc16", "t10dif", "crc32"):
+            self.assertIn(name, rows)
+        for model in catalogue():
+            with self.subTest(model=model.name):
+                row = rows[model.name]
+                self.assertEqual(row[1:9], [str(model.width), hex(model.poly | 1 << model.width),
+                                            f"0x{model.hex(model.init)}", str(model.refin).lower(),
+                                            str(model.refout).lower(), f"0x{model.hex(model.xorout)}",
+                                            f"0x{model.hex(model.check)}", f"0x{model.hex(model.residue)}"])
+                self.assertEqual(row[9:], [",".join(model.aliases)] if model.aliases else [])
+
+
+class LibraryNames(WithFiles):
+    def test_the_library_crcs_keep_their_names(self):
+        cases = [("crc16", "9867"), ("crc24a", "cde703"), ("crc24b", "23ef52"), ("crc24c", "f48279"),
+                 ("gcrc16", "31c3"), ("t10dif", "d0db"), ("crc32", "89a1897f")]
+        for name, check in cases:
+            with self.subTest(name=name):
+                self.assertEqual(self.output("-a", name, stdin=DIGITS), f"{check} -\n")
+                self.assertEqual(self.output("-a", name, "--check-value"), f'{check} "123456789"\n')
+
+    def test_without_a_name_the_crc_is_crc24a(self):
+        self.assertEqual(self.output(stdin=DIGITS), "cde703 -\n")
+
+
+class UnknownNames(WithFiles):
+    def test_a_misspelt_name_gets_the_closest_ones(self):
+        cases = [("CRC-32/ISO-HDLX", "CRC-32/ISO-HDLC"), ("crc-16/modbsu", "CRC-16/MODBUS"), ("crc42a", "crc24a")]
+        for asked, suggested in cases:
+            with self.subTest(name=asked):
+                result = self.assertFails(2, f"unknown CRC '{asked}'; the closest: {suggested}", "-a", asked)
+                self.assertIn("lumcrc --list", result.stderr.decode())
+
+    def test_nothing_is_read_for_an_unknown_name(self):
+        result = run("-a", "nope", stdin=DIGITS)
+        self.assertEqual((result.returncode, result.stdout), (2, b""))
