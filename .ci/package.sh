@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # CI: install the tested build tree into a scratch prefix, then build and run
 # programs that see nothing but that prefix: a CMake consumer, a pkg-config
-# consumer, the installed tool and the installed Python package.
+# consumer and the installed tool. The Python package is a wheel: python.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,7 +26,3 @@ cc -std=c99 -Wall -Wextra -Werror tests/consumer/consumer.c $(pkg-config --cflag
 
 echo "== installed lumcrc"
 test "$("$prefix/bin/lumcrc" --crc CRC-32/MPEG-2)" = '0376e6e7 "123456789"'
-
-echo "== installed Python package"
-env -u LUMEE9_LIBRARY PYTHONPATH="$prefix/lib/python3/site-packages" PYTHONDONTWRITEBYTECODE=1 \
-  python3 -m unittest discover -s python/tests
