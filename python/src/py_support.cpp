@@ -5,7 +5,8 @@
 
 namespace lumpy {
 
-size_t gilReleaseBytes = 8192;
+// Releasing and taking back the GIL costs about 10 ns, 3 % of a 4 KiB call (python/bench/bench.py).
+size_t gilReleaseBytes = 4096;
 
 namespace {
 
