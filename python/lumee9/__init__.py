@@ -17,7 +17,7 @@ the GIL for long inputs.
 
 from typing import NamedTuple
 
-from . import _ext
+from . import _ext, models
 from ._ext import Crc, FixedCrc, OptPoly, crc, crc16, crc24a, crc24b, crc24c, gcrc16
 from ._models import Model, catalogue, crc_class, library_models, model, new
 from ._status import LumError, NoTableWarning, Status
@@ -46,7 +46,7 @@ __version__ = "{0.major}.{0.minor}.{0.patch}".format(version())
 __all__ = [
     "FixedCrc", "crc16", "crc24a", "crc24b", "crc24c", "gcrc16",
     "OptPoly", "crc",
-    "Crc", "Model", "catalogue", "library_models", "model", "crc_class", "new",
+    "Crc", "Model", "catalogue", "library_models", "model", "crc_class", "new", "models",
     "LumError", "NoTableWarning", "Status",
     "LibraryVersion", "version", "__version__",
 ]
