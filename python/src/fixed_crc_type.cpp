@@ -193,42 +193,44 @@ PyObject* runRows(const FixedSpec& spec, const BitArray& in, RowLoop loop, PyObj
     return out;
 }
 
-PyObject* attachMethod(PyObject* self, PyObject* bits) {
+// A bit-array method's result, made empty for the loop to fill, its buffer in view; null with an exception.
+using MakeOutput = PyObject* (*)(const FixedSpec&, const BitArray&, PyObject* numpy, Py_buffer* view);
+
+PyObject* rowsMethod(PyObject* self, PyObject* bits, const char* function, RowLoop loop, MakeOutput makeOutput) {
     const FixedSpec& spec = specOf(self);
     PyObject* numpy = PyImport_ImportModule("numpy");
     if (!numpy) return nullptr;
     BitArray in;
-    PyObject* out = nullptr;
     Py_buffer outView{};
-    if (in.acquire(numpy, bits, "attach")) {
-        PyObject* dtype = PyObject_GetAttrString(in.array, "dtype");
-        if (dtype) out = emptyArray(numpy, in.shapeWith(static_cast<Py_ssize_t>(in.bits + spec.width())), dtype, &outView);
-        Py_XDECREF(dtype);
-    }
+    PyObject* out = in.acquire(numpy, bits, function) ? makeOutput(spec, in, numpy, &outView) : nullptr;
     Py_DECREF(numpy);
-    return out ? runRows(spec, in, attachRows, out, outView) : nullptr;
+    return out ? runRows(spec, in, loop, out, outView) : nullptr;
 }
 
-PyObject* checkMethod(PyObject* self, PyObject* bits) {
-    const FixedSpec& spec = specOf(self);
-    PyObject* numpy = PyImport_ImportModule("numpy");
-    if (!numpy) return nullptr;
-    BitArray in;
-    PyObject* out = nullptr;
-    Py_buffer outView{};
-    if (in.acquire(numpy, bits, "check")) {
-        if (in.bits <= spec.width()) {
-            PyErr_Format(PyExc_ValueError, "check() needs rows longer than the %u parity bits, not of %zu bits",
-                         spec.width(), in.bits);
-        } else {
-            PyObject* dtype = PyObject_GetAttrString(numpy, "bool_");
-            if (dtype) out = emptyArray(numpy, in.shapeWith(-1), dtype, &outView);
-            Py_XDECREF(dtype);
-        }
-    }
-    Py_DECREF(numpy);
-    return out ? runRows(spec, in, checkRows, out, outView) : nullptr;
+// attach(): rows of A + L bits of the input's dtype.
+PyObject* attachedRows(const FixedSpec& spec, const BitArray& in, PyObject* numpy, Py_buffer* view) {
+    PyObject* dtype = PyObject_GetAttrString(in.array, "dtype");
+    PyObject* out =
+        dtype ? emptyArray(numpy, in.shapeWith(static_cast<Py_ssize_t>(in.bits + spec.width())), dtype, view) : nullptr;
+    Py_XDECREF(dtype);
+    return out;
 }
+
+// check(): one bool per row, for rows that can hold a CRC after at least one bit.
+PyObject* rowVerdicts(const FixedSpec& spec, const BitArray& in, PyObject* numpy, Py_buffer* view) {
+    if (in.bits <= spec.width()) {
+        PyErr_Format(PyExc_ValueError, "check() needs rows longer than the %u parity bits, not of %zu bits",
+                     spec.width(), in.bits);
+        return nullptr;
+    }
+    PyObject* dtype = PyObject_GetAttrString(numpy, "bool_");
+    PyObject* out = dtype ? emptyArray(numpy, in.shapeWith(-1), dtype, view) : nullptr;
+    Py_XDECREF(dtype);
+    return out;
+}
+
+PyObject* attachMethod(PyObject* self, PyObject* bits) { return rowsMethod(self, bits, "attach", attachRows, attachedRows); }
+PyObject* checkMethod(PyObject* self, PyObject* bits) { return rowsMethod(self, bits, "check", checkRows, rowVerdicts); }
 
 PyObject* bytesWrittenMethod(PyObject* self, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     PyObject* a[1];
