@@ -60,7 +60,10 @@ int initParamSet(PyObject* self, PyObject* args, PyObject* kwargs) {
         return -1;
     }
     auto* params = reinterpret_cast<ParamSetObject*>(self);
-    delete params->set;
+    if (params->set) {  // objects of the class read their model from here
+        PyErr_SetString(PyExc_TypeError, "a ParamSet is made once");
+        return -1;
+    }
     params->set = new (std::nothrow) ParamSet{model, ModelCrc(model)};
     if (!params->set) PyErr_NoMemory();
     return params->set ? 0 : -1;

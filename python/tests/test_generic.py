@@ -1,5 +1,6 @@
 """The generic CRC, its table, and the no-table warning."""
 
+import importlib.metadata
 import unittest
 import warnings
 
@@ -116,6 +117,15 @@ class Errors(unittest.TestCase):
 
 
 class Version(unittest.TestCase):
+    def test_the_package_version_is_the_records(self):
+        v = lumee9.version()
+        self.assertEqual(lumee9.__version__, f"{v.major}.{v.minor}.{v.patch}")
+        try:
+            installed = importlib.metadata.version("lumee9")
+        except importlib.metadata.PackageNotFoundError:
+            self.skipTest("not installed from the wheel: no metadata to compare")
+        self.assertEqual(installed, lumee9.__version__)
+
     def test_the_record_reads_consistently(self):
         # The values are build settings; their texts follow from the numbers.
         v = lumee9.version()
