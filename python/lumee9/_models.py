@@ -10,7 +10,7 @@ from . import _ext
 from ._ext import Crc
 
 if TYPE_CHECKING:
-    from _typeshed import ReadableBuffer
+    from ._ext import Bytes
 
 
 class Model(NamedTuple):
@@ -96,7 +96,7 @@ def crc_class(spec: Union[str, Model]) -> type[Crc]:
     return cls
 
 
-def new(spec: Union[str, Model], data: ReadableBuffer = b"") -> Crc:
+def new(spec: Union[str, Model], data: Bytes = b"") -> Crc:
     """A CRC object for a model, by name or as a Model, that has taken in data:
     new("CRC-32/ISO-HDLC", b"123456789").hexdigest() gives "cbf43926"."""
     return crc_class(spec)(data)
