@@ -17,7 +17,12 @@ the GIL for long inputs.
 
 from typing import NamedTuple
 
-from . import _ext, models
+try:
+    from . import _ext
+except ImportError as error:  # python/lumee9 itself has no extension beside it
+    raise ImportError(f"lumee9's extension is not built here ({error}): pip install the wheel, or build the tree "
+                      "and put build/python on PYTHONPATH") from error
+from . import models
 from ._ext import Crc, FixedCrc, OptPoly, crc, crc16, crc24a, crc24b, crc24c, gcrc16
 from ._models import Model, catalogue, crc_class, library_models, model, new
 from ._status import LumError, NoTableWarning, Status
