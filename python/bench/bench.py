@@ -1,11 +1,13 @@
-"""Measures the Python package beside zlib: a 16-byte call, 1 MiB, the cost of
-releasing the GIL by size, and a batch of 3GPP bit rows against a Python loop.
+"""Measures the Python package beside zlib, binascii and, when installed,
+crcmod and crccheck: a 16-byte call, 1 MiB, the cost of releasing the GIL by
+size, and a batch of 3GPP bit rows against a Python loop.
 
     PYTHONPATH=build/python /usr/bin/python3 python/bench/bench.py   # or with the wheel installed
 
 Prints Markdown tables; every figure is the fastest of several repetitions.
 """
 
+import binascii
 import platform
 import timeit
 import zlib
@@ -32,6 +34,23 @@ def cpu_name():
         return platform.processor() or "unknown processor"
 
 
+def peers():
+    """(name, function of data) of the CRC packages that are installed, CRC-32/ISO-HDLC unless named."""
+    found = [("binascii.crc_hqx(data, 0), CRC-16/XMODEM", lambda d: binascii.crc_hqx(d, 0))]
+    try:
+        import crcmod.predefined
+        found.append(("crcmod.predefined.mkCrcFun('crc-32')", crcmod.predefined.mkCrcFun("crc-32")))
+        found.append(("crcmod.predefined.Crc('crc-32').new(data)", crcmod.predefined.Crc("crc-32").new))
+    except ImportError:
+        pass
+    try:
+        import crccheck.crc
+        found.append(("crccheck.crc.Crc32.calc(data)", crccheck.crc.Crc32.calc))
+    except ImportError:
+        pass
+    return found
+
+
 def short_calls():
     data = bytes(range(16))
     crc32 = lumee9.crc_class("CRC-32/ISO-HDLC")
@@ -39,9 +58,10 @@ def short_calls():
         ("zlib.crc32(data)", zlib.crc32, data),
         ("lumee9.crc24a(data)", lumee9.crc24a, data),
         ("lumee9.crc16(data)", lumee9.crc16, data),
+        ("lumee9.gcrc16(data), CRC-16/XMODEM", lumee9.gcrc16, data),
         ("lumee9.crc(data, 0x104C11DB7)", lumee9.crc, data, 0x104C11DB7),
         ("CRC-32/ISO-HDLC object: cls(data).crc_value", lambda d: crc32(d).crc_value, data),
-    ]
+    ] + [(name, function, data) for name, function in peers()]
     base = per_call(zlib.crc32, data, number=1_000_000)
     print("| 16-byte call | ns | × zlib.crc32 |\n|---|---:|---:|")
     for name, function, *args in rows:
@@ -58,10 +78,13 @@ def one_mebibyte():
         ("CRC-32/MPEG-2 object (MSB-first)", lambda d: lumee9.new("CRC-32/MPEG-2", d), data),
         ("CRC-32/ISO-HDLC object (reflected)", lambda d: lumee9.new("CRC-32/ISO-HDLC", d), data),
     ]
+    rows += [(name, function, data) for name, function in peers()]
     print("\n| 1 MiB | GB/s |\n|---|---:|")
     for name, function, *args in rows:
-        seconds = per_call(function, *args, number=200)
-        print(f"| `{name}` | {len(data) / seconds / 1e9:.2f} |")
+        # Pure-Python peers take seconds for one call: once is enough for them.
+        number = 200 if per_call(function, *args, number=1) < 0.01 else 1
+        seconds = per_call(function, *args, number=number)
+        print(f"| `{name}` | {len(data) / seconds / 1e9:.3g} |")
 
 
 def gil_release_cost():
