@@ -42,6 +42,19 @@ class EveryModel(unittest.TestCase):
                     fork.update(DIGITS[cut:])
                     self.assertEqual(fork.crc_value, model.check, f"copy at {cut}")
 
+    def test_check_value_through_the_one_shot_functions(self):
+        # The generic CRC is the MSB-first register: models without reflection, init and xorout around it.
+        for model in ALL_MODELS:
+            if model.refin or model.refout:
+                continue
+            with self.subTest(model=model.name):
+                table = lumee9.OptPoly(model.poly)
+                self.assertEqual(lumee9.crc(DIGITS, model.poly, init=model.init, opt_poly=table) ^ model.xorout,
+                                 model.check)
+        for fixed in (lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c, lumee9.gcrc16):
+            with self.subTest(model=fixed.name):
+                self.assertEqual(fixed(DIGITS), lumee9.model(fixed.name).check)
+
     def test_residue_after_a_codeword(self):
         for model in ALL_MODELS:
             with self.subTest(model=model.name):
