@@ -91,6 +91,7 @@ def crc_class(spec: Union[str, Model]) -> type[Crc]:
         cls = type(name, (Crc,), {
             "__module__": "lumee9.models", "__qualname__": name, "__doc__": f"The CRC {m.name}: {m}.",
             "_params": params, "model": m, "name": m.name, "digest_size": m.width // 8, "block_size": 1,
+            "__slots__": (),
         })
         _classes[m] = cls
     return cls

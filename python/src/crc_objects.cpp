@@ -192,6 +192,13 @@ PyObject* copy(CrcObject* self, PyObject*) {
     return reinterpret_cast<PyObject*>(newCrc(Py_TYPE(self), self->params, *self->crc));
 }
 
+PyObject* deepcopy(CrcObject* self, PyObject*) { return copy(self, nullptr); }
+
+// Pickling would rebuild a fresh register: refused, as hashlib's objects refuse it.
+PyObject* reduce(CrcObject* self, PyObject*) {
+    return PyErr_Format(PyExc_TypeError, "cannot pickle '%s' object", Py_TYPE(self)->tp_name);
+}
+
 PyObject* getCrcValue(PyObject* self, void*) {
     return PyLong_FromUnsignedLong(valueOf(reinterpret_cast<CrcObject*>(self)));
 }
@@ -209,6 +216,9 @@ PyMethodDef crcMethods[] = {
      "digest(): the CRC so far as width / 8 bytes, most significant first."},
     {"hexdigest", reinterpret_cast<PyCFunction>(hexdigest), METH_NOARGS, "hexdigest(): digest() in hexadecimal."},
     {"copy", reinterpret_cast<PyCFunction>(copy), METH_NOARGS, "copy(): an independent object in the same state."},
+    {"__copy__", reinterpret_cast<PyCFunction>(copy), METH_NOARGS, "copy.copy(): as copy()."},
+    {"__deepcopy__", reinterpret_cast<PyCFunction>(deepcopy), METH_O, "copy.deepcopy(): as copy()."},
+    {"__reduce__", reinterpret_cast<PyCFunction>(reduce), METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

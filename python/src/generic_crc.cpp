@@ -45,6 +45,12 @@ PyObject* toBytes(PyObject* self, PyObject*) {
     return PyBytes_FromStringAndSize(reinterpret_cast<const char*>(&recordOf(self)), sizeof(LumCRCOptPoly));
 }
 
+// Pickled and copied as its 96 bytes.
+PyObject* reduceOptPoly(PyObject* self, PyObject*) {
+    PyObject* restore = PyObject_GetAttrString(reinterpret_cast<PyObject*>(Py_TYPE(self)), "from_bytes");
+    return restore ? Py_BuildValue("(N(N))", restore, toBytes(self, nullptr)) : nullptr;
+}
+
 PyObject* getPoly(PyObject* self, void*) { return PyLong_FromUnsignedLongLong(recordOf(self).poly); }
 PyObject* getMu(PyObject* self, void*) { return PyLong_FromUnsignedLongLong(recordOf(self).mu); }
 PyObject* getPowMod(PyObject* self, void*) {
@@ -69,6 +75,7 @@ PyObject* reprOptPoly(PyObject* self) {
 PyMethodDef optPolyMethods[] = {
     {"from_bytes", fromBytes, METH_O | METH_CLASS, "from_bytes(data): a table from the 96 bytes that bytes() gave."},
     {"__bytes__", toBytes, METH_NOARGS, "The 96-byte LumCRCOptPoly record."},
+    {"__reduce__", reduceOptPoly, METH_NOARGS, nullptr},
     {nullptr, nullptr, 0, nullptr},
 };
 

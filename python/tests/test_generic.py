@@ -1,6 +1,8 @@
 """The generic CRC, its table, and the no-table warning."""
 
+import copy
 import importlib.metadata
+import pickle
 import unittest
 import warnings
 
@@ -45,6 +47,11 @@ class Tables(unittest.TestCase):
             0x490D678D, 0xF200AA66, 0x17D3315D, 0xCD8C54B5, 0xAB40B71E, 0xC053585D, 0x766F1B78, 0xD3504EC7,
             0x57A84455, 0x5395A0EA, 0x54F2D5C7, 0x34E45A63, 0x8762C1F6, 0x6AC7E7D7, 0xFCD922AF, 0x022FFCA5,
             0x9D9EE22F, 0x18516899, 0xA3DC8551))
+
+    def test_copied_and_pickled_records_keep_their_contents(self):
+        table = lumee9.OptPoly(0x1000000AF)
+        for duplicate in (copy.copy(table), copy.deepcopy(table), pickle.loads(pickle.dumps(table))):
+            self.assertEqual(duplicate, table)
 
     def test_a_stored_record_works_like_the_made_one(self):
         table = lumee9.OptPoly(0x1000000AF)

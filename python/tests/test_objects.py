@@ -1,6 +1,8 @@
 """The hashlib-style objects: every catalogue model and the library's own CRCs
 through every route, the empty message, any parameter set, and their errors."""
 
+import copy
+import pickle
 import random
 import threading
 import unittest
@@ -103,6 +105,14 @@ class HashlibInterface(unittest.TestCase):
         self.assertEqual(crc.crc_value, 0xCBF43926)
         self.assertNotEqual(fork.crc_value, crc.crc_value)
         self.assertIs(type(fork), type(crc))
+
+    def test_copy_module_copies_and_pickle_is_refused(self):
+        crc = lumee9.new("CRC-16/MODBUS", b"1234")
+        for duplicate in (copy.copy(crc), copy.deepcopy(crc)):
+            duplicate.update(b"56789")
+            self.assertEqual(duplicate.crc_value, lumee9.model("CRC-16/MODBUS").check)
+        with self.assertRaises(TypeError):
+            pickle.dumps(crc)
 
     def test_any_buffer_and_the_gil_released_path_agree(self):
         data = random.Random(2).randbytes(100_000)
