@@ -32,6 +32,7 @@ struct CrcObject {
 
 extern PyTypeObject paramSetType;
 extern PyTypeObject crcType;
+PyObject* paramsName = nullptr;  // "_params", interned once: looked up at every construction
 
 const CrcModel& modelOf(const CrcObject* self) {
     return reinterpret_cast<ParamSetObject*>(self->params)->set->model;
@@ -135,7 +136,7 @@ PyObject* constructCrc(PyTypeObject* type, PyObject* args, PyObject* kwargs) {
     static const char* names[] = {"data", nullptr};
     PyObject* data = nullptr;
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, "|O:Crc", const_cast<char**>(names), &data)) return nullptr;
-    PyObject* params = PyObject_GetAttrString(reinterpret_cast<PyObject*>(type), "_params");
+    PyObject* params = PyObject_GetAttr(reinterpret_cast<PyObject*>(type), paramsName);
     if (!params || !PyObject_TypeCheck(params, &paramSetType)) {
         Py_XDECREF(params);
         PyErr_SetString(PyExc_TypeError, "Crc is the base of the model classes: use lumee9.new(name) or "
@@ -304,7 +305,8 @@ PyMethodDef catalogueFunctions[] = {
 }  // namespace
 
 bool addCrcObjects(PyObject* module) {
-    return PyType_Ready(&paramSetType) == 0 && PyType_Ready(&crcType) == 0 &&
+    paramsName = PyUnicode_InternFromString("_params");
+    return paramsName && PyType_Ready(&paramSetType) == 0 && PyType_Ready(&crcType) == 0 &&
            PyModule_AddObjectRef(module, "ParamSet", reinterpret_cast<PyObject*>(&paramSetType)) == 0 &&
            PyModule_AddObjectRef(module, "Crc", reinterpret_cast<PyObject*>(&crcType)) == 0 &&
            PyModule_AddFunctions(module, catalogueFunctions) == 0;
