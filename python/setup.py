@@ -30,7 +30,8 @@ class CMakeBuild(build_ext):
         build = Path(self.build_temp).resolve() / "cmake"
         # Install run paths from the start: $ORIGIN, where the wheel puts the libraries beside the extension.
         subprocess.run(["cmake", "-S", str(ROOT), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
-                        "-DLUM_BUILD_TESTS=OFF", "-DLUM_BUILD_BENCHMARKS=OFF", "-DCMAKE_BUILD_WITH_INSTALL_RPATH=ON",
+                        "-DBUILD_SHARED_LIBS=ON", "-DLUM_BUILD_PYTHON=ON", "-DLUM_BUILD_TESTS=OFF",
+                        "-DLUM_BUILD_BENCHMARKS=OFF", "-DLUM_BUILD_EXAMPLES=OFF", "-DCMAKE_BUILD_WITH_INSTALL_RPATH=ON",
                         f"-DPython3_EXECUTABLE={sys.executable}"], check=True)
         jobs = os.environ.get("CMAKE_BUILD_PARALLEL_LEVEL") or str(os.cpu_count() or 1)
         subprocess.run(["cmake", "--build", str(build), "--target", "lumee9_python", "--parallel", jobs], check=True)
