@@ -2,8 +2,8 @@
 # CI: install the tested build tree and a static build of the same sources
 # into one scratch prefix, then build and run programs that see nothing but
 # that prefix: the CMake consumer with either kind of library, the same
-# consumer with lumee9 added by add_subdirectory, pkg-config consumers, the
-# installed tool and the installed Python package.
+# consumer with lumee9 added by add_subdirectory, pkg-config consumers and the
+# installed tool. The Python package is a wheel: python.sh.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source .ci/consumers.sh
@@ -35,7 +35,3 @@ echo "== installed lumcrc"
 # The tool's whole suite on the installed tool and manual page; Debian's
 # interpreter, which has python3-crccheck.
 LUMCRC="$prefix/bin/lumcrc" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest discover -s tools/lumcrc/tests
-
-echo "== installed Python package"
-env -u LUMEE9_LIBRARY PYTHONPATH="$prefix/lib/python3/site-packages" PYTHONDONTWRITEBYTECODE=1 \
-  python3 -m unittest discover -s python/tests

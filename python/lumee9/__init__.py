@@ -1,49 +1,57 @@
-"""lumee9 from Python: the fixed 5G/LTE CRCs over bytes and bit runs, the
-generic MSB-first CRC of width 8, 16, 24 or 32, and the library's version.
+"""lumee9 from Python: the fixed 5G/LTE CRCs over bytes, bit runs and 3GPP bit
+arrays, the generic MSB-first CRC of width 8, 16, 24 or 32, and hashlib-style
+objects for every model of the CRC catalogue and any other parameter set.
 
     import lumee9
     lumee9.crc24a(b"123456789")                    # 0xCDE703
     lumee9.crc24c.bits(payload, 39)                # the CRC's destination bytes
+    lumee9.crc24a.attach(bits)                     # numpy 0/1 rows [..., A] -> [..., A + 24]
+    h = lumee9.new("CRC-32/ISO-HDLC", b"1234")     # update, digest, hexdigest, copy, crc_value
     table = lumee9.OptPoly(0x1C867)                # once per polynomial
     lumee9.crc(data, 0x1C867, init=0xFFFF, opt_poly=table)
 
 Every function takes any object with the buffer protocol (bytes, bytearray,
-memoryview, array.array, mmap, numpy arrays) without copying it. The library
-is liblumee9.so, found through LUMEE9_LIBRARY, beside an installed package, or
-by the dynamic loader.
+memoryview, array.array, mmap, numpy arrays) without copying it, and releases
+the GIL for long inputs.
 """
 
-from collections import namedtuple
+from typing import NamedTuple
 
-from ._fixed import FixedCrc, crc16, crc24a, crc24b, crc24c
-from ._generic import OptPoly, crc
-from ._library import lib as _lib
+try:
+    from . import _ext
+except ImportError as error:  # python/lumee9 itself has no extension beside it
+    raise ImportError(f"lumee9's extension is not built here ({error}): pip install the wheel, or build the tree "
+                      "and put build/python on PYTHONPATH") from error
+from . import models
+from ._ext import Crc, FixedCrc, OptPoly, crc, crc16, crc24a, crc24b, crc24c, gcrc16
+from ._models import Model, catalogue, crc_class, library_models, model, new
 from ._status import LumError, NoTableWarning, Status
 
-LibraryVersion = namedtuple(
-    "LibraryVersion",
-    "major minor patch revision target_code library_name version_text build_date_text",
-)
 
-
-def version():
+class LibraryVersion(NamedTuple):
     """The loaded library's version record."""
-    record = _lib.lumeGetLibVersion().contents
-    return LibraryVersion(
-        record.versionMajor,
-        record.versionMinor,
-        record.versionPatch,
-        record.revision,
-        record.targetCode.decode("ascii"),
-        record.libraryName.decode("ascii"),
-        record.versionText.decode("ascii"),
-        record.buildDateText.decode("ascii"),
-    )
 
+    major: int
+    minor: int
+    patch: int
+    revision: int
+    target_code: str
+    library_name: str
+    version_text: str
+    build_date_text: str
+
+
+def version() -> LibraryVersion:
+    """The loaded library's version record."""
+    return LibraryVersion(*_ext.version())
+
+
+__version__ = "{0.major}.{0.minor}.{0.patch}".format(version())
 
 __all__ = [
-    "FixedCrc", "crc16", "crc24a", "crc24b", "crc24c",
+    "FixedCrc", "crc16", "crc24a", "crc24b", "crc24c", "gcrc16",
     "OptPoly", "crc",
+    "Crc", "Model", "catalogue", "library_models", "model", "crc_class", "new", "models",
     "LumError", "NoTableWarning", "Status",
-    "LibraryVersion", "version",
+    "LibraryVersion", "version", "__version__",
 ]

@@ -1,7 +1,6 @@
 """The library's status values, the error they raise and the warning."""
 
 import enum
-import warnings
 
 
 class Status(enum.IntEnum):
@@ -16,11 +15,11 @@ class Status(enum.IntEnum):
     NO_TABLE_WARNING = 53
 
     @property
-    def c_name(self):
+    def c_name(self) -> str:
         return "lumStatus" + "".join(word.capitalize() for word in self.name.split("_"))
 
 
-def status_name(value):
+def status_name(value: int) -> str:
     """The header's name of a status value, or "unknown status"."""
     try:
         return Status(value).c_name
@@ -31,7 +30,7 @@ def status_name(value):
 class LumError(Exception):
     """A negative status: status is its value, name its header name."""
 
-    def __init__(self, status, function):
+    def __init__(self, status: int, function: str) -> None:
         self.status = int(status)
         self.name = status_name(status)
         self.function = function
@@ -44,13 +43,3 @@ class NoTableWarning(UserWarning):
 
     status = int(Status.NO_TABLE_WARNING)
     name = Status.NO_TABLE_WARNING.c_name
-
-
-def check(status, function, stacklevel=3):
-    """Raises LumError for a negative status and issues the warning for +53;
-    stacklevel 3 points the warning at the caller of the binding's function."""
-    if status < 0:
-        raise LumError(status, function)
-    if status == Status.NO_TABLE_WARNING:
-        warnings.warn(NoTableWarning(f"{function}: {NoTableWarning.name} ({status}), no table passed"),
-                      stacklevel=stacklevel)

@@ -98,7 +98,6 @@ class Errors(unittest.TestCase):
             (DIGITS, 8, -1, 0, -32),
             (DIGITS, 8, 0, -1, -32),
             (DIGITS, 8, 0, 9, -32),
-            (None, 8, 0, 0, -8),
         ]
         for source, bit_len, src_offset, dst_offset, status in cases:
             frame = bytearray(b"\xee" * 4)
@@ -107,6 +106,14 @@ class Errors(unittest.TestCase):
                     lumee9.crc24a.bits_into(source, bit_len, frame, src_bit_offset=src_offset, dst_bit_offset=dst_offset)
                 self.assertEqual(caught.exception.status, status)
                 self.assertEqual(frame, b"\xee" * 4)
+
+    def test_bad_types_and_the_crc_without_a_bit_export(self):
+        with self.assertRaises(TypeError):
+            lumee9.crc16.bits(None, 8)
+        with self.assertRaises(TypeError):
+            lumee9.crc16.bits(DIGITS, "8")
+        with self.assertRaises(NotImplementedError):
+            lumee9.gcrc16.bits(DIGITS, 72)
 
     def test_values_beyond_int32_are_refused_before_the_call(self):
         for arguments in ({"bit_len": 2**31}, {"bit_len": 8, "src_bit_offset": 2**31}):

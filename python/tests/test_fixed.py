@@ -4,10 +4,8 @@ import array
 import mmap
 import random
 import unittest
-from unittest import mock
 
 import lumee9
-from lumee9 import _generic
 
 try:
     import numpy
@@ -15,10 +13,10 @@ except ImportError:
     numpy = None
 
 DIGITS = b"123456789"
-FIXED = (lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c)
-# CRC16 | CRC24A | CRC24B | CRC24C
-CHECK = (0x9867, 0xCDE703, 0x23EF52, 0xF48279)
-ONE_BYTE_FF = (0x1F10, 0xDD8538, 0x003E3E, 0x7AF4F4)
+FIXED = (lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c, lumee9.gcrc16)
+# CRC16 | CRC24A | CRC24B | CRC24C | 3GPP's CRC16
+CHECK = (0x9867, 0xCDE703, 0x23EF52, 0xF48279, 0x31C3)
+ONE_BYTE_FF = (0x1F10, 0xDD8538, 0x003E3E, 0x7AF4F4, 0x1EF0)
 
 
 class Values(unittest.TestCase):
@@ -35,14 +33,29 @@ class Values(unittest.TestCase):
             with self.subTest(crc=fixed.name):
                 self.assertEqual(fixed(message + crc.to_bytes(fixed.width // 8, "big")), 0)
 
-    def test_long_buffers_continue_through_the_generic_crc(self):
-        # Buffers beyond the int32 length go in pieces; small pieces show the seams.
-        message = random.Random(9).randbytes(1000)
+    def test_the_empty_message_has_crc_zero(self):
         for fixed in FIXED:
-            whole = fixed(message)
-            for longest in (1, 7, 999):
-                with self.subTest(crc=fixed.name, piece=longest), mock.patch.object(_generic, "_LONGEST_CALL", longest):
-                    self.assertEqual(fixed(message), whole)
+            for empty in (b"", bytearray(), memoryview(DIGITS)[:0]):
+                with self.subTest(crc=fixed.name, kind=type(empty).__name__):
+                    self.assertEqual(fixed(empty), 0)
+
+
+class LongBuffers(unittest.TestCase):
+    def test_buffers_beyond_the_int32_length_carry_the_crc_across_the_seam(self):
+        # A CRC started at 0 ignores leading zeros: the CRC of the whole mapping is that of its
+        # nonzero bytes, which straddle the first piece's end. Untouched pages cost no memory.
+        seam = 2**31 - 1
+        tail = random.Random(6).randbytes(64)
+        with mmap.mmap(-1, seam + 32) as mapped:
+            mapped[seam - 32:] = tail
+            for fixed in FIXED:
+                with self.subTest(crc=fixed.name):
+                    self.assertEqual(fixed(mapped), fixed(tail))
+            self.assertEqual(lumee9.crc(mapped, 0x1000000AF, opt_poly=lumee9.OptPoly(0x1000000AF)),
+                             lumee9.crc(tail, 0x1000000AF, opt_poly=lumee9.OptPoly(0x1000000AF)))
+            # With an init the zeros count; the object's pieces and crc()'s end at other places.
+            self.assertEqual(lumee9.new("CRC-32/MPEG-2", mapped).crc_value,
+                             lumee9.crc(mapped, 0x104C11DB7, init=0xFFFFFFFF))
 
 
 class Buffers(unittest.TestCase):
@@ -81,14 +94,13 @@ class Buffers(unittest.TestCase):
 
 
 class Errors(unittest.TestCase):
-    def test_statuses_raise_lum_error_with_value_and_name(self):
-        cases = ((b"", -6, "lumStatusBadLength"), (None, -8, "lumStatusNullPointer"))
+    def test_objects_without_bytes_are_refused(self):
         for fixed in FIXED:
-            for data, status, name in cases:
-                with self.subTest(crc=fixed.name, data=data), self.assertRaises(lumee9.LumError) as caught:
+            for data in (None, 123):
+                with self.subTest(crc=fixed.name, data=data), self.assertRaises(TypeError):
                     fixed(data)
-                self.assertEqual((caught.exception.status, caught.exception.name), (status, name))
-                self.assertIn(name, str(caught.exception))
+            with self.assertRaises(TypeError):
+                fixed(DIGITS, DIGITS)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,12 @@
 """The generic CRC, its table, and the no-table warning."""
 
-import random
+import copy
+import importlib.metadata
+import pickle
 import unittest
 import warnings
-from unittest import mock
 
 import lumee9
-from lumee9 import _generic
 
 DIGITS = b"123456789"
 COUNTING = bytes(i % 256 for i in range(1000))
@@ -48,6 +48,11 @@ class Tables(unittest.TestCase):
             0x57A84455, 0x5395A0EA, 0x54F2D5C7, 0x34E45A63, 0x8762C1F6, 0x6AC7E7D7, 0xFCD922AF, 0x022FFCA5,
             0x9D9EE22F, 0x18516899, 0xA3DC8551))
 
+    def test_copied_and_pickled_records_keep_their_contents(self):
+        table = lumee9.OptPoly(0x1000000AF)
+        for duplicate in (copy.copy(table), copy.deepcopy(table), pickle.loads(pickle.dumps(table))):
+            self.assertEqual(duplicate, table)
+
     def test_a_stored_record_works_like_the_made_one(self):
         table = lumee9.OptPoly(0x1000000AF)
         stored = bytes(table)
@@ -69,13 +74,26 @@ class Tables(unittest.TestCase):
                 self.assertEqual(caught[0].filename, __file__)  # points at the caller
                 self.assertEqual(caught[0].message.status, 53)
 
-    def test_long_buffers_carry_the_crc_through_init(self):
-        message = random.Random(3).randbytes(1000)
-        table = lumee9.OptPoly(0x1C867)
-        whole = lumee9.crc(message, 0x1C867, init=0xFFFF, opt_poly=table)
-        for longest in (1, 16, 999):
-            with self.subTest(piece=longest), mock.patch.object(_generic, "_LONGEST_CALL", longest):
-                self.assertEqual(lumee9.crc(message, 0x1C867, init=0xFFFF, opt_poly=table), whole)
+
+class EmptyMessage(unittest.TestCase):
+    def test_gives_init_within_the_width(self):
+        cases = [(0x104C11DB7, 0xFFFFFFFF, 0xFFFFFFFF), (0x11021, 0xFFFF1234, 0x1234), (0x107, 0x1FF, 0xFF),
+                 (0x1864CFB, 0, 0)]
+        for poly, init, expected in cases:
+            with self.subTest(poly=hex(poly)), warnings.catch_warnings():
+                warnings.simplefilter("ignore", lumee9.NoTableWarning)
+                self.assertEqual(lumee9.crc(b"", poly, init=init), expected)
+        table = lumee9.OptPoly(0x1000000AF)
+        self.assertEqual(lumee9.crc(bytearray(), 0x1000000AF, init=7, opt_poly=table), 7)
+
+    def test_is_checked_like_any_other(self):
+        with warnings.catch_warnings(record=True) as caught:
+            warnings.simplefilter("always")
+            self.assertEqual(lumee9.crc(b"", 0x1000000AF, init=5), 5)
+        self.assertEqual([type(w.message) for w in caught], [lumee9.NoTableWarning])
+        with self.assertRaises(lumee9.LumError) as refused:
+            lumee9.crc(b"", 0x1ABCDE3, opt_poly=lumee9.OptPoly(0x1ABCDE1))
+        self.assertEqual(refused.exception.status, -5)
 
 
 class Errors(unittest.TestCase):
@@ -84,8 +102,7 @@ class Errors(unittest.TestCase):
         cases = [  # (call, status, name)
             (lambda: lumee9.crc(DIGITS, 0x1ABCDE3, opt_poly=mismatched), -5, "lumStatusTableMismatch"),
             (lambda: lumee9.crc(DIGITS, 0x10000B), -228, "lumStatusBadCrcWidth"),
-            (lambda: lumee9.crc(b"", 0x3FF), -6, "lumStatusBadLength"),
-            (lambda: lumee9.crc(None, 0x104C11DB7), -8, "lumStatusNullPointer"),
+            (lambda: lumee9.crc(b"", 0x3FF), -228, "lumStatusBadCrcWidth"),
             (lambda: lumee9.OptPoly(0x3FFFFFFFF), -228, "lumStatusBadCrcWidth"),
             (lambda: lumee9.OptPoly(0), -228, "lumStatusBadCrcWidth"),
         ]
@@ -100,9 +117,22 @@ class Errors(unittest.TestCase):
                 lumee9.crc(DIGITS, **arguments)
         with self.assertRaises(TypeError):
             lumee9.crc(DIGITS, 0x1C867, opt_poly=bytes(96))
+        for call in (lambda: lumee9.crc(None, 0x104C11DB7), lambda: lumee9.crc(DIGITS), lambda: lumee9.crc(DIGITS, "7"),
+                     lambda: lumee9.crc(DIGITS, 0x11021, initial=0)):
+            with self.assertRaises(TypeError):
+                call()
 
 
 class Version(unittest.TestCase):
+    def test_the_package_version_is_the_records(self):
+        v = lumee9.version()
+        self.assertEqual(lumee9.__version__, f"{v.major}.{v.minor}.{v.patch}")
+        try:
+            installed = importlib.metadata.version("lumee9")
+        except importlib.metadata.PackageNotFoundError:
+            self.skipTest("not installed from the wheel: no metadata to compare")
+        self.assertEqual(installed, lumee9.__version__)
+
     def test_the_record_reads_consistently(self):
         # The values are build settings; their texts follow from the numbers.
         v = lumee9.version()
