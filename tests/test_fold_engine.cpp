@@ -76,6 +76,8 @@ const Source kSources[] = {
     {"T10DIF_compiled", 0x18BB7, false}, {"Width8_record", 0x107, true},         {"Width32_record", 0x1F4ACFB13, true},
 };
 
+void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
+
 // Calls f(keys) with the keys of a source.
 template <typename F>
 auto withKeys(const Source& s, const LumCRCOptPoly& record, F f) {
@@ -167,6 +169,9 @@ struct WalkCase {
     size_t lanes;  // 128-bit lanes per register
     size_t accumulators;
 };
+void PrintTo(const WalkCase& w, std::ostream* os) {
+    *os << 128 * w.lanes << " bits, " << w.accumulators << " accumulators";
+}
 
 // Lengths around every boundary of a walk: one pass, a pass and every number
 // of registers and blocks left over, and around the prefetch distance.
@@ -238,6 +243,7 @@ struct HardwareWalk {
     size_t shortest;  // the first length the library hands it
     size_t pass;      // bytes a pass of its longest walk takes
 };
+void PrintTo(const HardwareWalk& w, std::ostream* os) { *os << w.name; }
 const HardwareWalk kHardwareWalks[] = {
     {"128bit", FoldWidth::k128, lum::fold::k128LanesFrom + 16, 16 * lum::fold::k128Lanes},
     {"256bit", FoldWidth::k256, lum::fold::kWideFrom, 128},

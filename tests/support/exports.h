@@ -42,6 +42,8 @@ inline const BitExport kBitExports[] = {
 // The polynomials that lumsCRC_8u serves without a caller's record.
 inline constexpr uint64_t kBuiltInPolys[] = {0x11023, 0x11021, 0x18BB7, 0x1864CFB, 0x1800063, 0x1B2B117, 0x104C11DB7};
 
+// Failures name the export's CRC, not the bytes of its row.
+inline void PrintTo(const ByteExport& e, std::ostream* os) { *os << e.crc.name; }
 inline void PrintTo(const BitExport& e, std::ostream* os) { *os << e.crc.name; }
 
 }  // namespace lumtest

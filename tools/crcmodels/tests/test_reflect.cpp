@@ -1,11 +1,18 @@
 // Each bit-reversal path against the byte-by-byte rule, at every length and alignment around its vector widths.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "bitwise_model.h"
 #include "crc_models.h"
 #include "reflect_paths.h"
 
 namespace lumcrcmodels {
+
+// Failures name the path (found by argument-dependent lookup, so not in the anonymous namespace).
+void PrintTo(ReflectPath path, std::ostream* os);
+void PrintTo(ReflectPath path, std::ostream* os) { *os << reflectPathName(path); }
+
 namespace {
 
 uint8_t reversedByRule(uint8_t b) {
