@@ -32,7 +32,7 @@ cmake_consumer "$work/find-static" static -Dlumee9_SHARED_LIBS=OFF
 echo "== pkg-config lumee9 from /usr"
 pkg_config_consumers "$work"
 echo "== lumcrc from /usr/bin"
-test "$(lumcrc --crc CRC-32/MPEG-2)" = '0376e6e7 "123456789"'
+test "$(lumcrc --crc CRC-32/MPEG-2 --check-value)" = '0376e6e7 "123456789"'
 # Whatever documents the build made are in the packages.
 test -f /usr/share/doc/lumee9/LICENSE
 if [ -f "$work/shared/tools/lumcrc/lumcrc.1" ]; then

@@ -28,3 +28,8 @@ endfunction()
 if(LUM_BUILD_TESTS AND LUM_WINE)
   include(LumWineSession)
 endif()
+
+# mingw-w64's GCC does not realign the stack for 32- and 64-byte vector
+# spills (GCC bug 54412): the assembler writes every aligned vector move as
+# an unaligned one, so that a wide kernel that spills cannot fault.
+add_compile_options(-Wa,-muse-unaligned-vector-move)

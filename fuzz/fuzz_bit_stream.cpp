@@ -4,6 +4,7 @@
 // bytes each), bits dropped from the last byte, the destination's prior bytes
 // (4), a raw bad length (4 bytes), the message.
 #include "bit_stream_model.h"
+#include "check_order.h"
 #include "crc_model.h"
 #include "exports.h"
 #include "feature_probe.h"
@@ -12,14 +13,6 @@
 namespace {
 
 using lumfuzz::expect;
-
-// The destination offset must leave room for the CRC: at most 8 mod 32.
-LumStatus expectedStatus(bool nullPointer, int32_t srcBitOffset, int32_t dstBitOffset, int32_t bitLen) {
-    if (nullPointer) return lumStatusNullPointer;
-    if (bitLen < 1) return lumStatusBadLength;
-    if (srcBitOffset < 0 || dstBitOffset < 0 || dstBitOffset % 32 > 8) return lumStatusBadOffset;
-    return lumStatusOk;
-}
 
 // Up to 16 message bytes ask once; longer ones ask once more after a zero answer.
 uint64_t expectedAsks(size_t n, lumtest::FeatureAnswer answer) {
@@ -46,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (flags & 4) ? lumfuzz::badLength(rawBadLength) : static_cast<int32_t>(8 * message.size()) - dropped;
     const bool nullSrc = (flags & 1) != 0;
     const bool nullDst = (flags & 2) != 0;
-    const LumStatus expected = expectedStatus(nullSrc || nullDst, srcBitOffset, dstBitOffset, bitLen);
+    const LumStatus expected =
+        lumtest::firstFailingCheck(lumtest::kBitChecks, {nullSrc, srcBitOffset, nullDst, dstBitOffset, bitLen});
 
     // Exactly the bytes that the call may touch, so that a stray write is caught.
     const size_t dstSize = (expected == lumStatusOk && dstBitOffset == 0) ? e.k() : e.k() + 1;

@@ -1,6 +1,7 @@
 // Fuzzes the four byte-stream CRCs against the bit-serial model, on every path.
 // Input: export, flags (1 null src, 2 null crcOut, 4 bad length), the result
 // word's prior contents (4 bytes), a raw bad length (4 bytes), the message.
+#include "check_order.h"
 #include "crc_model.h"
 #include "exports.h"
 #include "feature_probe.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool nullSrc = (flags & 1) != 0;
     const bool nullOut = (flags & 2) != 0;
     const int32_t len = (flags & 4) ? lumfuzz::badLength(rawBadLength) : static_cast<int32_t>(message.size());
-    const LumStatus expected = (nullSrc || nullOut) ? lumStatusNullPointer : len < 1 ? lumStatusBadLength : lumStatusOk;
+    const LumStatus expected = lumtest::firstFailingCheck(lumtest::kByteChecks, {nullSrc, len, nullOut});
     const uint32_t model = expected == lumStatusOk ? lumtest::modelCrc(message, e.crc.poly) : prior;
 
     for (const lumtest::FeatureAnswer answer : lumtest::forcibleAnswers()) {

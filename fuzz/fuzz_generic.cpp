@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "check_order.h"
 #include "crc_model.h"
 #include "exports.h"
 #include "feature_probe.h"
@@ -16,11 +17,6 @@ namespace {
 
 using lumfuzz::expect;
 
-int degreeOf(uint64_t poly) { return poly == 0 ? -1 : 63 - __builtin_clzll(poly); }
-bool validWidth(uint64_t poly) {
-    const int n = degreeOf(poly);
-    return n == 8 || n == 16 || n == 24 || n == 32;
-}
 bool isBuiltIn(uint64_t poly) {
     for (const uint64_t p : lumtest::kBuiltInPolys) {
         if (p == poly) return true;
@@ -59,9 +55,7 @@ LumCRCOptPoly generate(uint64_t poly, bool nullRecord, uint8_t seed) {
     const LumCRCOptPoly before = filledRecord(seed);
     LumCRCOptPoly record = before;
     const LumStatus status = lumsGenCRCOptPoly_8u(poly, nullRecord ? nullptr : &record);
-    const LumStatus expected = nullRecord         ? lumStatusNullPointer
-                               : validWidth(poly) ? lumStatusOk
-                                                  : lumStatusBadCrcWidth;
+    const LumStatus expected = lumtest::firstFailingCheck(lumtest::kGeneratorChecks, {poly, nullRecord});
     expect(status == expected, "generator status");
     if (status != lumStatusOk) {
         expect(std::memcmp(&record, &before, sizeof record) == 0, "a failed generator call changed the record");
@@ -96,20 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool nullSrc = (flags & 1) != 0;
     const bool nullOut = (flags & 2) != 0;
     const int32_t len = (flags & 4) ? lumfuzz::badLength(rawBadLength) : static_cast<int32_t>(message.size());
-    LumStatus expected = lumStatusOk;
-    if (nullSrc || nullOut) {
-        expected = lumStatusNullPointer;
-    } else if (len < 1) {
-        expected = lumStatusBadLength;
-    } else if (isBuiltIn(poly)) {
-        expected = lumStatusOk;
-    } else if (!validWidth(poly)) {
-        expected = lumStatusBadCrcWidth;
-    } else if (optPoly == nullptr) {
-        expected = lumStatusNoTableWarning;
-    } else if (optPoly->poly != poly) {
-        expected = lumStatusTableMismatch;
-    }
+    const LumStatus expected =
+        lumtest::firstFailingCheck(lumtest::kGenericChecks, {nullSrc, len, nullOut, poly, isBuiltIn(poly), optPoly});
 
     uint32_t out[2] = {prior, ~prior};
     const LumStatus status =

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "check_order.h"
 #include "exports.h"
 #include "feature_probe.h"
 #include "lumee9.h"
@@ -193,6 +194,33 @@ TEST(BadInput, EveryFailedCheckReturnsItsStatusAndChangesNothing) {
         EXPECT_EQ(std::memcmp(&outputs, &before, sizeof outputs), 0) << c.what << " wrote an output";
         EXPECT_EQ(lumtest::featureCalls(), 0u) << c.what << " asked the feature query";
     }
+}
+
+// The check order that the fuzzers take their expected statuses from gives
+// every status written by hand above.
+TEST(BadInput, TheSharedCheckOrderGivesEveryStatusOfTheTable) {
+    using lumtest::firstFailingCheck;
+    for (const ByteArgs& a : kBadByteArgs) {
+        EXPECT_EQ(firstFailingCheck(lumtest::kByteChecks, {a.nullSrc, a.len, a.nullOut}), a.expected)
+            << describe("lumsCRC16", a);
+    }
+    for (const BitArgs& a : kBadBitArgs) {
+        EXPECT_EQ(firstFailingCheck(lumtest::kBitChecks, {a.nullSrc, a.srcBitOffset, a.nullDst, a.dstBitOffset, a.bitLen}),
+                  a.expected)
+            << describe("lumsCRC16", a);
+    }
+    LumCRCOptPoly record{};
+    ASSERT_EQ(lumsGenCRCOptPoly_8u(0x1ABCDE1, &record), lumStatusOk);
+    for (const GenericArgs& a : kBadGenericArgs) {
+        bool builtIn = false;
+        for (const uint64_t p : lumtest::kBuiltInPolys) builtIn = builtIn || p == a.poly;
+        const LumCRCOptPoly* optPoly = a.record == Record::None ? nullptr : &record;
+        EXPECT_EQ(firstFailingCheck(lumtest::kGenericChecks, {a.nullSrc, a.len, a.nullOut, a.poly, builtIn, optPoly}),
+                  a.expected)
+            << describe(a);
+    }
+    EXPECT_EQ(firstFailingCheck(lumtest::kGeneratorChecks, {0x104C11DB7, true}), lumStatusNullPointer);
+    EXPECT_EQ(firstFailingCheck(lumtest::kGeneratorChecks, {0x10000B, false}), lumStatusBadCrcWidth);
 }
 
 }  // namespace
