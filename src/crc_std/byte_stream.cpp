@@ -9,7 +9,7 @@
 namespace lum {
 namespace {
 
-// Up to 16 bytes the portable computation is cheaper than setting up the fold.
+// Up to 16 bytes, two table steps cost less than asking the query and folding.
 constexpr int32_t kLongestPortableOnly = 16;
 
 template <const StdCrc& crc>
@@ -19,7 +19,7 @@ LumStatus crcOfBytes(const uint8_t* src, int32_t len, uint32_t* crcOut) {
     if (len > kLongestPortableOnly && clmulAllowed()) {
         *crcOut = foldCrc(src, n, EdgeMasks{0xFF, 0xFF}, FoldKeys(crc));
     } else {
-        *crcOut = crcWordwise(src, n, crc);
+        *crcOut = portableCrc<crc>(src, n, 0xFF, 0xFF);
     }
     return lumStatusOk;
 }

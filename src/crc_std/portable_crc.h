@@ -1,74 +1,54 @@
-// The portable computation of the fixed CRCs: no carry-less multiply, no table.
+// The portable computation of the fixed CRCs: no carry-less multiply, eight
+// message bytes per step through the row's slicing tables.
 #pragma once
-
-#include <emmintrin.h>
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "crc_std/std_crc.h"
+#include "gf2/clmul.h"
 
 namespace lum {
 
-// One message byte into an n-bit remainder: the byte enters the top eight bits,
-// then eight shift-and-conditional-XOR steps with P (top term included).
-constexpr uint32_t crcStepByte(uint32_t remainder, uint8_t byte, uint32_t width, uint64_t poly) {
-    const uint32_t top = 1U << (width - 1);
-    remainder ^= static_cast<uint32_t>(byte) << (width - 8);
-    for (int bit = 0; bit < 8; ++bit) {
-        remainder = (remainder & top) ? (remainder << 1) ^ static_cast<uint32_t>(poly) : remainder << 1;
-    }
-    return remainder;
+static_assert(kSliceBytes == 8, "a step takes one 64-bit word");
+
+// (R * x^64 + V * x^32) mod P' for the aligned remainder R and the next eight
+// message bytes V: each byte of R * x^32 + V looks up what it adds. The four
+// lookups of V's low half do not wait for R.
+[[gnu::always_inline]] inline uint32_t sliceStep(uint32_t r, uint64_t v, const SliceTables& t) {
+    const auto byteAt = [](uint64_t word, int k) { return static_cast<uint8_t>(word >> (8 * k)); };
+    const auto low = static_cast<uint32_t>(v);
+    const uint32_t high = r ^ static_cast<uint32_t>(v >> 32);
+    const uint32_t fromLow = (t.slice[0][byteAt(low, 0)] ^ t.slice[1][byteAt(low, 1)]) ^
+                             (t.slice[2][byteAt(low, 2)] ^ t.slice[3][byteAt(low, 3)]);
+    const uint32_t fromHigh = (t.slice[4][byteAt(high, 0)] ^ t.slice[5][byteAt(high, 1)]) ^
+                              (t.slice[6][byteAt(high, 2)] ^ t.slice[7][byteAt(high, 3)]);
+    return fromLow ^ fromHigh;
 }
 
-constexpr uint32_t crcBitwise(const uint8_t* src, size_t len, uint32_t width, uint64_t poly,
-                              uint32_t remainder = 0) {
-    for (size_t i = 0; i < len; ++i) remainder = crcStepByte(remainder, src[i], width, poly);
-    return remainder;
+// AND-mask for a number of `bytes` bytes: `first` on its top byte.
+constexpr uint64_t topByteMask(uint8_t first, size_t bytes) {
+    return ~(static_cast<uint64_t>(static_cast<uint8_t>(~first)) << (8 * (bytes - 1)));
 }
+static_assert(topByteMask(0xF0, 3) == 0xFFFFFFFFFFF0FFFFu && topByteMask(0xFF, 8) == ~uint64_t{0});
 
-// W * x^n mod P for a 32-bit word W: the sum of the constants whose bit is set
-// in W. SSE2 compares pick four at a time, with no branch and no lookup.
-inline uint32_t wordTimesXn(uint32_t word, const WordConstants& k) {
-    const __m128i w = _mm_set1_epi32(static_cast<int>(word));
-    __m128i bits = _mm_set_epi32(8, 4, 2, 1);
-    __m128i sum = _mm_setzero_si128();
-#pragma GCC unroll 8
-    for (int i = 0; i < 32; i += 4) {
-        const __m128i chosen = _mm_cmpeq_epi32(_mm_and_si128(w, bits), bits);
-        const __m128i constants = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&k.timesXn[i]));
-        sum = _mm_xor_si128(sum, _mm_and_si128(chosen, constants));
-        bits = _mm_slli_epi32(bits, 4);
+// CRC of the n >= 1 message bytes at src, the first masked with `first` and
+// the last with `last` as they are read. The first step takes the (n - 1) % 8
+// + 1 leading bytes as a number, zeros ahead of it: with the remainder still
+// zero they change nothing, and every later step takes a whole word that ends
+// inside the message.
+template <const StdCrc& crc>
+[[gnu::always_inline]] inline uint32_t portableCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+    const size_t head = (n - 1) % 8 + 1;
+    uint64_t v = head == 8 ? simd::readBigEndian<8>(src) : simd::readShortNumber(src, head);
+    v &= topByteMask(first, head);
+    uint32_t r = 0;
+    for (size_t p = head; p < n; p += 8) {
+        r = sliceStep(r, v, crc.tables);
+        v = simd::readBigEndian<8>(src + p);
     }
-    sum = _mm_xor_si128(sum, _mm_shuffle_epi32(sum, 0x4E));  // lanes 0^2, 1^3
-    sum = _mm_xor_si128(sum, _mm_shuffle_epi32(sum, 0xB1));  // and then all four
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(sum));
-}
-
-// `count` bytes (0..4) as a big-endian number, the first byte highest.
-inline uint32_t bigEndianWord(const uint8_t* src, size_t count) {
-    if (count == 4) {
-        uint32_t word;
-        std::memcpy(&word, src, 4);
-        return __builtin_bswap32(word);
-    }
-    uint32_t word = 0;
-    for (size_t i = 0; i < count; ++i) word = (word << 8) | src[i];
-    return word;
-}
-
-// CRC of src[0..len), len >= 1, a 32-bit word W per step:
-// R' = (R * x^32 + W * x^n) mod P = ((R * x^(32 - n)) XOR W) * x^n mod P.
-// The first step takes the len mod 4 leading bytes while R is still zero, so
-// that every later word is whole and no read passes the end.
-inline uint32_t crcWordwise(const uint8_t* src, size_t len, const StdCrc& crc) {
-    const size_t lead = len % 4;
-    uint32_t r = (lead == 0) ? 0 : wordTimesXn(bigEndianWord(src, lead), crc.word);
-    for (size_t i = lead; i < len; i += 4) {
-        r = wordTimesXn((r << (32 - crc.width)) ^ bigEndianWord(src + i, 4), crc.word);
-    }
-    return r;
+    v &= topByteMask(last, 1);
+    return sliceStep(r, v, crc.tables) >> (32 - crc.width);
 }
 
 }  // namespace lum

@@ -1,11 +1,30 @@
 // The four fixed CRCs: one parameter row each, folding constants derived by rule.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "gf2/gf2.h"
 
 namespace lum {
+
+// The definition every path must match: one message byte into an n-bit
+// remainder, entering its top eight bits, then eight shift-and-conditional-XOR
+// steps with P (top term included).
+constexpr uint32_t crcStepByte(uint32_t remainder, uint8_t byte, uint32_t width, uint64_t poly) {
+    const uint32_t top = 1U << (width - 1);
+    remainder ^= static_cast<uint32_t>(byte) << (width - 8);
+    for (int bit = 0; bit < 8; ++bit) {
+        remainder = (remainder & top) ? (remainder << 1) ^ static_cast<uint32_t>(poly) : remainder << 1;
+    }
+    return remainder;
+}
+
+constexpr uint32_t crcBitwise(const uint8_t* src, size_t len, uint32_t width, uint64_t poly,
+                              uint32_t remainder = 0) {
+    for (size_t i = 0; i < len; ++i) remainder = crcStepByte(remainder, src[i], width, poly);
+    return remainder;
+}
 
 // Independent accumulators of the fold loop: each takes every kFoldLanes-th
 // block, so that the multiplies of one pass do not wait on each other.
@@ -44,17 +63,53 @@ constexpr FoldConstants deriveFoldConstants(uint64_t poly) {
     return f;
 }
 
-// Constants of the portable path: timesXn[i] = x^(n + i) mod P, what bit i of
-// a 32-bit word W contributes to W * x^n mod P.
-struct WordConstants {
-    uint32_t timesXn[32];
+// Tables of the portable path, slicing by kSliceBytes: slice[k][b] is what a
+// byte b followed by k message bytes adds to the remainder, b * x^(8k + 32)
+// mod P', the remainder kept aligned to the top of 32 bits as in the fold.
+inline constexpr uint32_t kSliceBytes = 8;
+
+struct SliceTables {
+    uint32_t slice[kSliceBytes][256];
 };
 
-constexpr WordConstants deriveWordConstants(uint64_t poly) {
-    WordConstants w{};
-    const auto n = static_cast<uint64_t>(gf2::degree(poly));
-    for (uint64_t i = 0; i < 32; ++i) w.timesXn[i] = static_cast<uint32_t>(gf2::xPowMod(n + i, poly));
-    return w;
+// Each row from the one before: one more byte is eight more shifts.
+constexpr SliceTables deriveSliceTables(uint64_t poly) {
+    const auto aligned = static_cast<uint32_t>(gf2::alignedPoly(poly));  // its x^32 term drops out
+    SliceTables t{};
+    for (uint32_t b = 0; b < 256; ++b) {
+        uint32_t r = b << 24;
+        for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ aligned : r << 1;
+        t.slice[0][b] = r;
+    }
+    for (uint32_t k = 1; k < kSliceBytes; ++k) {
+        for (uint32_t b = 0; b < 256; ++b) {
+            const uint32_t before = t.slice[k - 1][b];
+            t.slice[k][b] = (before << 8) ^ t.slice[0][before >> 24];
+        }
+    }
+    return t;
+}
+
+// The carry-less reduction of one 64-bit word W: floor(W * floor(x^96 / P') / x^64)
+// is the quotient of W * x^32 by P'.
+struct ShortReduce {
+    uint64_t muOf96;  // floor(x^96 / P') less its x^64 term
+};
+
+// The quotient's bits, top first, by long division; the x^64 term falls off the word.
+constexpr ShortReduce deriveShortReduce(uint64_t poly) {
+    const uint64_t aligned = gf2::alignedPoly(poly);
+    uint64_t remainder = 1;  // x^0, becoming x^i mod P' as i runs to 96
+    uint64_t quotient = 0;
+    for (int i = 0; i < 96; ++i) {
+        remainder <<= 1;
+        quotient <<= 1;
+        if (remainder >> 32) {
+            remainder ^= aligned;
+            quotient |= 1;
+        }
+    }
+    return {quotient};
 }
 
 // MSB-first, no initial value, no final XOR, no reflection.
@@ -62,11 +117,13 @@ struct StdCrc {
     uint32_t width;
     uint64_t poly;  // top term included
     FoldConstants fold;
-    WordConstants word;
+    ShortReduce shortReduce;
+    SliceTables tables;
 };
 
 constexpr StdCrc makeStdCrc(uint64_t poly) {
-    return {static_cast<uint32_t>(gf2::degree(poly)), poly, deriveFoldConstants(poly), deriveWordConstants(poly)};
+    return {static_cast<uint32_t>(gf2::degree(poly)), poly, deriveFoldConstants(poly), deriveShortReduce(poly),
+            deriveSliceTables(poly)};
 }
 
 inline constexpr StdCrc kCrc16 = makeStdCrc(0x11023);
@@ -85,15 +142,28 @@ static_assert(foldConstantsAre(kCrc16, 0x110230000, 0xB3650000, 0xEA080000, 0x95
 static_assert(foldConstantsAre(kCrc24a, 0x1864CFB00, 0x64E4D700, 0x2C8C9D00, 0xFD7E0C00, 0xD9FE8C00, 0x1F845FE24));
 static_assert(foldConstantsAre(kCrc24b, 0x180006300, 0x80140500, 0x42000100, 0x09000200, 0x90042100, 0x1FFFF83FF));
 static_assert(foldConstantsAre(kCrc24c, 0x1B2B11700, 0x6CCC8E00, 0x8CFA5500, 0x13979900, 0x74809300, 0x1C52CDCAD));
-// A byte 0x01 has the CRC x^n mod P, the low n bits of P; a byte 0xFF the sum
-// of the first eight constants: the published one-byte values.
-constexpr bool wordConstantsMatch(const StdCrc& crc, uint32_t crcOfByteFF) {
-    uint32_t sum = 0;
-    for (int i = 0; i < 8; ++i) sum ^= crc.word.timesXn[i];
-    return crc.word.timesXn[0] == (crc.poly & ((1ULL << crc.width) - 1)) && sum == crcOfByteFF;
+// Every table entry against the bitwise definition: the CRC of the byte b
+// followed by k zero bytes, aligned.
+constexpr bool sliceTablesMatchBitwise(const StdCrc& crc) {
+    for (uint32_t k = 0; k < kSliceBytes; ++k) {
+        for (uint32_t b = 0; b < 256; ++b) {
+            uint8_t message[kSliceBytes] = {static_cast<uint8_t>(b)};
+            const uint32_t bitwise = crcBitwise(message, k + 1, crc.width, crc.poly);
+            if (crc.tables.slice[k][b] != bitwise << (32 - crc.width)) return false;
+        }
+    }
+    return true;
 }
-static_assert(wordConstantsMatch(kCrc16, 0x1F10) && wordConstantsMatch(kCrc24a, 0xDD8538) &&
-              wordConstantsMatch(kCrc24b, 0x003E3E) && wordConstantsMatch(kCrc24c, 0x7AF4F4));
+static_assert(sliceTablesMatchBitwise(kCrc16) && sliceTablesMatchBitwise(kCrc24a) &&
+              sliceTablesMatchBitwise(kCrc24b) && sliceTablesMatchBitwise(kCrc24c));
+// floor(x^96 / P') = floor(x^64 / P') * x^32 + (a quotient below x^32).
+constexpr bool shortReduceExtendsMu(const StdCrc& crc) {
+    return (crc.shortReduce.muOf96 >> 32) == (crc.fold.mu & 0xFFFFFFFF);
+}
+static_assert(shortReduceExtendsMu(kCrc16) && shortReduceExtendsMu(kCrc24a) && shortReduceExtendsMu(kCrc24b) &&
+              shortReduceExtendsMu(kCrc24c));
+// The budget of read-only data per CRC.
+static_assert(sizeof(SliceTables) <= 8 * 1024);
 
 // One block on is the fold step itself.
 constexpr bool advanceByOneIsFoldStep(const StdCrc& crc) {

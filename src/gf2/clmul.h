@@ -49,16 +49,21 @@ uint64_t readBigEndian(const uint8_t* p) {
 }
 
 // The len (< 16) bytes at p as one number, p[0] most significant, in the low
-// bytes of a block. Read in at most four pieces that cover exactly p[0..len):
-// 2, 1, 4 and 8 bytes in address order, each when its bit of len is set, a
-// piece starting where the smaller ones before it end. The pieces go straight
+// bytes of a block (readShortNumber: len < 8, in a word). Read in at most four
+// pieces that cover exactly p[0..len): 2, 1, 4 and 8 bytes in address order,
+// each when its bit of len is set, a piece starting where the smaller ones
+// before it end. The pieces go straight
 // into registers: no narrow stores are reloaded as one wide value, which
 // would stall the load.
-inline Vec128 loadShortNumber(const uint8_t* p, size_t len) {
+inline uint64_t readShortNumber(const uint8_t* p, size_t len) {
     uint64_t head = 0;  // the pieces ahead of the 8-byte one: at most 7 bytes
     if (len & 2) head = readBigEndian<2>(p);
     if (len & 1) head = (head << 8) | readBigEndian<1>(p + (len & 2));
     if (len & 4) head = (head << 32) | readBigEndian<4>(p + (len & 3));
+    return head;
+}
+inline Vec128 loadShortNumber(const uint8_t* p, size_t len) {
+    const uint64_t head = readShortNumber(p, len & 7);
     if ((len & 8) == 0) return makeVec(0, head);
     return makeVec(head, readBigEndian<8>(p + (len & 7)));
 }
