@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "crc_std/std_crc.h"
 #include "gf2/clmul.h"
@@ -32,6 +33,40 @@ constexpr uint64_t topByteMask(uint8_t first, size_t bytes) {
 }
 static_assert(topByteMask(0xF0, 3) == 0xFFFFFFFFFFF0FFFFu && topByteMask(0xFF, 8) == ~uint64_t{0});
 
+// c times the constant k, a product below 2^63: one shift and XOR for each
+// set bit of k, unrolled at compile time, for no loop and no test at run time.
+template <uint32_t k, size_t... bit>
+[[gnu::always_inline]] inline uint64_t timesConstant(uint32_t c, std::index_sequence<bit...>) {
+    return (((k >> bit) & 1 ? static_cast<uint64_t>(c) << bit : 0) ^ ...);
+}
+
+// R moved on past `segments` segments of kLaneBytes: R * laneShift, then times x^32.
+template <const StdCrc& crc, uint32_t segments>
+[[gnu::always_inline]] inline uint32_t pastSegments(uint32_t r) {
+    constexpr uint32_t k = crc.lanes.laneShift[segments];
+    return sliceStep(0, timesConstant<k>(r, std::make_index_sequence<32>{}), crc.tables);
+}
+
+// `chunks` runs of kPortableLanes segments from src, after the aligned remainder
+// r of the bytes before them. Segment i's chain starts from zero (the first
+// from r), and its remainder then moves on past the segments after it.
+template <const StdCrc& crc>
+[[gnu::noinline]] uint32_t laneChunks(const uint8_t* src, size_t chunks, uint32_t r) {
+    static_assert(kPortableLanes == 4 && kLaneBytes % 8 == 0);
+    for (size_t c = 0; c < chunks; ++c, src += kPortableLanes * kLaneBytes) {
+        uint32_t lane[kPortableLanes] = {r, 0, 0, 0};
+        for (size_t at = 0; at < kLaneBytes; at += 8) {
+#pragma GCC unroll 4
+            for (size_t i = 0; i < kPortableLanes; ++i) {
+                lane[i] = sliceStep(lane[i], simd::readBigEndian<8>(src + i * kLaneBytes + at), crc.tables);
+            }
+        }
+        r = (pastSegments<crc, 3>(lane[0]) ^ pastSegments<crc, 2>(lane[1])) ^
+            (pastSegments<crc, 1>(lane[2]) ^ lane[3]);
+    }
+    return r;
+}
+
 // CRC of the n >= 1 message bytes at src, the first masked with `first` and
 // the last with `last` as they are read. The first step takes the (n - 1) % 8
 // + 1 leading bytes as a number, zeros ahead of it: with the remainder still
@@ -43,7 +78,17 @@ template <const StdCrc& crc>
     uint64_t v = head == 8 ? simd::readBigEndian<8>(src) : simd::readShortNumber(src, head);
     v &= topByteMask(first, head);
     uint32_t r = 0;
-    for (size_t p = head; p < n; p += 8) {
+    size_t p = head;
+    // Whole runs of segments while a word is left after them for the last mask.
+    constexpr size_t kChunkBytes = kPortableLanes * kLaneBytes;
+    if (n - p >= kChunkBytes + 8) {
+        const size_t chunks = (n - p - 8) / kChunkBytes;
+        r = laneChunks<crc>(src + p, chunks, sliceStep(0, v, crc.tables));
+        p += chunks * kChunkBytes;
+        v = simd::readBigEndian<8>(src + p);
+        p += 8;
+    }
+    for (; p < n; p += 8) {
         r = sliceStep(r, v, crc.tables);
         v = simd::readBigEndian<8>(src + p);
     }

@@ -72,6 +72,25 @@ struct SliceTables {
     uint32_t slice[kSliceBytes][256];
 };
 
+// Long messages are taken kPortableLanes segments of kLaneBytes at a time, one
+// chain of steps per segment, so that the chains' lookups overlap. laneShift[d]
+// = x^(8 * d * kLaneBytes - 32) mod P' moves a segment's remainder on past d
+// segments: R * x^(8d kLaneBytes) = (R * laneShift[d]) * x^32 mod P'.
+inline constexpr uint32_t kPortableLanes = 4;
+inline constexpr uint32_t kLaneBytes = 128;
+
+struct LaneShifts {
+    uint32_t laneShift[kPortableLanes];  // [0] unused: the last segment stays where it is
+};
+
+constexpr LaneShifts deriveLaneShifts(uint64_t poly) {
+    LaneShifts s{};
+    for (uint32_t d = 1; d < kPortableLanes; ++d) {
+        s.laneShift[d] = static_cast<uint32_t>(gf2::xPowMod(8 * d * kLaneBytes - 32, gf2::alignedPoly(poly)));
+    }
+    return s;
+}
+
 // Each row from the one before: one more byte is eight more shifts.
 constexpr SliceTables deriveSliceTables(uint64_t poly) {
     const auto aligned = static_cast<uint32_t>(gf2::alignedPoly(poly));  // its x^32 term drops out
@@ -118,12 +137,13 @@ struct StdCrc {
     uint64_t poly;  // top term included
     FoldConstants fold;
     ShortReduce shortReduce;
+    LaneShifts lanes;
     SliceTables tables;
 };
 
 constexpr StdCrc makeStdCrc(uint64_t poly) {
     return {static_cast<uint32_t>(gf2::degree(poly)), poly, deriveFoldConstants(poly), deriveShortReduce(poly),
-            deriveSliceTables(poly)};
+            deriveLaneShifts(poly), deriveSliceTables(poly)};
 }
 
 inline constexpr StdCrc kCrc16 = makeStdCrc(0x11023);
