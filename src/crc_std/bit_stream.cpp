@@ -71,16 +71,20 @@ uint32_t shortClmulCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last
     return remainderOfWord(word, wordReduceKeys<crc>()) >> shift;
 }
 
+// From 17 bytes on, out of line: the short paths then save no registers for it.
 template <const StdCrc& crc>
-uint32_t messageCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
-    if (n <= kLongestShortMessage) {
-        return clmulAllowed() ? shortClmulCrc<crc>(src, n, first, last) : portableCrc<crc>(src, n, first, last);
-    }
+[[gnu::noinline]] uint32_t longMessageCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
     if (clmulAllowed()) return foldCrc(src, n, EdgeMasks{first, last}, FoldKeys(crc));
     // A zero answer is asked for once more before the portable loop: how often
     // a call asks the core is part of the library's behaviour.
     static_cast<void>(clmulAllowed());
     return portableCrc<crc>(src, n, first, last);
+}
+
+template <const StdCrc& crc>
+uint32_t messageCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+    if (n > kLongestShortMessage) return longMessageCrc<crc>(src, n, first, last);
+    return clmulAllowed() ? shortClmulCrc<crc>(src, n, first, last) : shortPortableCrc<crc>(src, n, first, last);
 }
 
 // c's bits from bit position dstBitOffset (mod 32, at most 8 once checked) on,

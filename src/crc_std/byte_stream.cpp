@@ -12,15 +12,24 @@ namespace {
 // Up to 16 bytes, two table steps cost less than asking the query and folding.
 constexpr int32_t kLongestPortableOnly = 16;
 
+// From 17 bytes on, out of line and reached by a jump: the short path, which
+// the entry keeps inline, then saves no registers for it.
 template <const StdCrc& crc>
-LumStatus crcOfBytes(const uint8_t* src, int32_t len, uint32_t* crcOut) {
-    if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
-    const size_t n = static_cast<size_t>(len);
-    if (len > kLongestPortableOnly && clmulAllowed()) {
+[[gnu::noinline]] LumStatus longCrcOfBytes(const uint8_t* src, size_t n, uint32_t* crcOut) {
+    if (clmulAllowed()) {
         *crcOut = foldCrc(src, n, EdgeMasks{0xFF, 0xFF}, FoldKeys(crc));
     } else {
         *crcOut = portableCrc<crc>(src, n, 0xFF, 0xFF);
     }
+    return lumStatusOk;
+}
+
+template <const StdCrc& crc>
+LumStatus crcOfBytes(const uint8_t* src, int32_t len, uint32_t* crcOut) {
+    if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
+    const size_t n = static_cast<size_t>(len);
+    if (len > kLongestPortableOnly) return longCrcOfBytes<crc>(src, n, crcOut);
+    *crcOut = shortPortableCrc<crc>(src, n, 0xFF, 0xFF);
     return lumStatusOk;
 }
 

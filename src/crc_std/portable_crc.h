@@ -67,18 +67,38 @@ template <const StdCrc& crc>
     return r;
 }
 
-// CRC of the n >= 1 message bytes at src, the first masked with `first` and
-// the last with `last` as they are read. The first step takes the (n - 1) % 8
-// + 1 leading bytes as a number, zeros ahead of it: with the remainder still
-// zero they change nothing, and every later step takes a whole word that ends
-// inside the message.
+// The first step takes the (n - 1) % 8 + 1 leading bytes as one number, zeros
+// ahead of it: with the remainder still zero they change nothing, and every
+// later step takes a whole word that ends inside the message.
+constexpr size_t leadingBytes(size_t n) { return (n - 1) % 8 + 1; }
+
+inline uint64_t leadingNumber(const uint8_t* src, size_t head, uint8_t first) {
+    const uint64_t v = head == 8 ? simd::readBigEndian<8>(src) : simd::readShortNumber(src, head);
+    return v & topByteMask(first, head);
+}
+
+// The step over the last word, `last` on its last byte, and the n-bit CRC.
+template <const StdCrc& crc>
+[[gnu::always_inline]] inline uint32_t lastStep(uint32_t r, uint64_t v, uint8_t last) {
+    return sliceStep(r, v & topByteMask(last, 1), crc.tables) >> (32 - crc.width);
+}
+
+// CRC of the n (1 to 16) message bytes at src, the first masked with `first`
+// and the last with `last` as they are read: one step or two.
+template <const StdCrc& crc>
+[[gnu::always_inline]] inline uint32_t shortPortableCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+    const size_t head = leadingBytes(n);
+    const uint64_t v = leadingNumber(src, head, first);
+    if (n <= 8) return lastStep<crc>(0, v, last);
+    return lastStep<crc>(sliceStep(0, v, crc.tables), simd::readBigEndian<8>(src + head), last);
+}
+
+// The same for any n >= 1.
 template <const StdCrc& crc>
 [[gnu::always_inline]] inline uint32_t portableCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
-    const size_t head = (n - 1) % 8 + 1;
-    uint64_t v = head == 8 ? simd::readBigEndian<8>(src) : simd::readShortNumber(src, head);
-    v &= topByteMask(first, head);
+    size_t p = leadingBytes(n);
+    uint64_t v = leadingNumber(src, p, first);
     uint32_t r = 0;
-    size_t p = head;
     // Whole runs of segments while a word is left after them for the last mask.
     constexpr size_t kChunkBytes = kPortableLanes * kLaneBytes;
     if (n - p >= kChunkBytes + 8) {
@@ -92,8 +112,7 @@ template <const StdCrc& crc>
         r = sliceStep(r, v, crc.tables);
         v = simd::readBigEndian<8>(src + p);
     }
-    v &= topByteMask(last, 1);
-    return sliceStep(r, v, crc.tables) >> (32 - crc.width);
+    return lastStep<crc>(r, v, last);
 }
 
 }  // namespace lum
