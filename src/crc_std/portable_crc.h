@@ -8,6 +8,7 @@
 
 #include "crc_std/std_crc.h"
 #include "gf2/clmul.h"
+#include "gf2/gf2.h"
 
 namespace lum {
 
@@ -36,9 +37,11 @@ static_assert(topByteMask(0xF0, 3) == 0xFFFFFFFFFFF0FFFFu && topByteMask(0xFF, 8
 // c times the constant k, a product below 2^63: one shift and XOR for each
 // set bit of k, unrolled at compile time, for no loop and no test at run time.
 template <uint32_t k, size_t... bit>
-[[gnu::always_inline]] inline uint64_t timesConstant(uint32_t c, std::index_sequence<bit...>) {
+[[gnu::always_inline]] constexpr uint64_t timesConstant(uint32_t c, std::index_sequence<bit...>) {
     return (((k >> bit) & 1 ? static_cast<uint64_t>(c) << bit : 0) ^ ...);
 }
+static_assert(timesConstant<0x8000000Bu>(0xF000000Fu, std::make_index_sequence<32>{}) ==
+              gf2::clmul64(0xF000000Fu, 0x8000000Bu));
 
 // R moved on past `segments` segments of kLaneBytes: R * laneShift, then times x^32.
 template <const StdCrc& crc, uint32_t segments>
