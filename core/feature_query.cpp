@@ -81,6 +81,8 @@ uint64_t parseDisabledFeatures(const char* list) {
 
 extern "C" LUMCORE_API int32_t ownGetFeature(uint64_t featureMask) {
     uint64_t unanswered = unansweredFeatures.load(std::memory_order_relaxed);
-    if (unanswered == 0) [[unlikely]] unanswered = computeUnanswered();
+    if (unanswered == 0) [[unlikely]] {
+        unanswered = computeUnanswered();
+    }
     return (featureMask & unanswered) == 0 ? 1 : 0;
 }

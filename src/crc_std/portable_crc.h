@@ -64,8 +64,7 @@ template <const StdCrc& crc>
                 lane[i] = sliceStep(lane[i], simd::readBigEndian<8>(src + i * kLaneBytes + at), crc.tables);
             }
         }
-        r = (pastSegments<crc, 3>(lane[0]) ^ pastSegments<crc, 2>(lane[1])) ^
-            (pastSegments<crc, 1>(lane[2]) ^ lane[3]);
+        r = (pastSegments<crc, 3>(lane[0]) ^ pastSegments<crc, 2>(lane[1])) ^ (pastSegments<crc, 1>(lane[2]) ^ lane[3]);
     }
     return r;
 }

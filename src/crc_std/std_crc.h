@@ -20,8 +20,7 @@ constexpr uint32_t crcStepByte(uint32_t remainder, uint8_t byte, uint32_t width,
     return remainder;
 }
 
-constexpr uint32_t crcBitwise(const uint8_t* src, size_t len, uint32_t width, uint64_t poly,
-                              uint32_t remainder = 0) {
+constexpr uint32_t crcBitwise(const uint8_t* src, size_t len, uint32_t width, uint64_t poly, uint32_t remainder = 0) {
     for (size_t i = 0; i < len; ++i) remainder = crcStepByte(remainder, src[i], width, poly);
     return remainder;
 }
@@ -142,8 +141,12 @@ struct StdCrc {
 };
 
 constexpr StdCrc makeStdCrc(uint64_t poly) {
-    return {static_cast<uint32_t>(gf2::degree(poly)), poly, deriveFoldConstants(poly), deriveShortReduce(poly),
-            deriveLaneShifts(poly), deriveSliceTables(poly)};
+    return {static_cast<uint32_t>(gf2::degree(poly)),
+            poly,
+            deriveFoldConstants(poly),
+            deriveShortReduce(poly),
+            deriveLaneShifts(poly),
+            deriveSliceTables(poly)};
 }
 
 inline constexpr StdCrc kCrc16 = makeStdCrc(0x11023);
@@ -174,8 +177,8 @@ constexpr bool sliceTablesMatchBitwise(const StdCrc& crc) {
     }
     return true;
 }
-static_assert(sliceTablesMatchBitwise(kCrc16) && sliceTablesMatchBitwise(kCrc24a) &&
-              sliceTablesMatchBitwise(kCrc24b) && sliceTablesMatchBitwise(kCrc24c));
+static_assert(sliceTablesMatchBitwise(kCrc16) && sliceTablesMatchBitwise(kCrc24a) && sliceTablesMatchBitwise(kCrc24b) &&
+              sliceTablesMatchBitwise(kCrc24c));
 // floor(x^96 / P') = floor(x^64 / P') * x^32 + (a quotient below x^32).
 constexpr bool shortReduceExtendsMu(const StdCrc& crc) {
     return (crc.shortReduce.muOf96 >> 32) == (crc.fold.mu & 0xFFFFFFFF);
