@@ -90,14 +90,12 @@ constexpr LaneShifts deriveLaneShifts(uint64_t poly) {
     return s;
 }
 
-// Each row from the one before: one more byte is eight more shifts.
+// The first row is one byte's step of the 32-bit register over P'; each row
+// after it from the one before: one more byte is eight more shifts.
 constexpr SliceTables deriveSliceTables(uint64_t poly) {
-    const auto aligned = static_cast<uint32_t>(gf2::alignedPoly(poly));  // its x^32 term drops out
     SliceTables t{};
     for (uint32_t b = 0; b < 256; ++b) {
-        uint32_t r = b << 24;
-        for (int bit = 0; bit < 8; ++bit) r = (r & 0x80000000u) ? (r << 1) ^ aligned : r << 1;
-        t.slice[0][b] = r;
+        t.slice[0][b] = crcStepByte(0, static_cast<uint8_t>(b), 32, gf2::alignedPoly(poly));
     }
     for (uint32_t k = 1; k < kSliceBytes; ++k) {
         for (uint32_t b = 0; b < 256; ++b) {
