@@ -5,6 +5,8 @@ and a log-scale plot of throughput against message size.
 
     report.py --bench build/bench/lum_bench --markdown bench/RESULTS.md --plot docs/throughput.png
     report.py --from-json DIR ...   # re-read the JSON of an earlier run
+    report.py --baseline DIR/liblumee9.baseline.so ...   # an earlier build beside this one
+                                                         # (bench/build_baseline.sh makes it)
 
 The first run is as the machine allows; the second, with
 LUM_DISABLE_FEATURES=clmul, covers the portable path of the fixed CRCs.
@@ -21,7 +23,8 @@ from pathlib import Path
 
 FIXED = ["CRC16", "CRC24a", "CRC24b", "CRC24c"]
 FIXED_POLY = {"CRC16": "0x11023", "CRC24a": "0x1864CFB", "CRC24b": "0x1800063", "CRC24c": "0x1B2B117"}
-PORTABLE_FILTER = r"^lumsCRC(16|24[abc])_[18]u/"
+PORTABLE_FILTER = r"^(baseline:)?lumsCRC(16|24[abc])_[18]u(_bits)?/|^zlib_crc32/"
+BASELINE = "baseline:"
 PORTABLE = " (portable)"
 
 SHORT = [8, 16, 40, 64]
@@ -43,6 +46,64 @@ def checks():
     for crc, loop in [("CRC16", "bit_loop_crc16"), ("CRC24a", "bit_loop_crc24a")]:
         rows.append((f"lums{crc}_8u", loop, [16], 3.0))
     return rows
+
+
+def short_checks():
+    """The short-call and portable targets, as time ratios of one run:
+    (subject, its length, held against, its length, at most)."""
+    rows = []
+    for crc in FIXED:
+        generic = f"lumsCRC_8u_{FIXED_POLY[crc]}"
+        for n in [1, 3, 5, 8, 16]:
+            rows.append((f"lums{crc}_8u", n, generic, n, 1.5))
+        rows.append((f"lums{crc}_1u_bits", 40, generic, 5, 1.4))
+        for kind in ["8u", "1u"]:
+            for n in [256, 4096, 1 << 20]:
+                rows.append((f"lums{crc}_{kind}{PORTABLE}", n, "zlib_crc32" + PORTABLE, n, 1 / 0.8))
+    rows.append(("ownGetFeature", None, "stored_value_call", None, 1.25))
+    return rows
+
+
+def short_check_rows(results):
+    lines = ["| subject | against | time ratio | at most | met |", "|---|---|---:|---:|---|"]
+    met_all = True
+    label = lambda s, n: f"`{s}`" + (f" at {size_label(n)}" + (" bits" if s.endswith("_bits") else " B")
+                                      if n is not None else "")
+    for subject, n, peer, m, most in short_checks():
+        a, b = results.get((subject, n)), results.get((peer, m))
+        if not a or not b:
+            met_all = False
+            lines.append(f"| {label(subject, n)} | {label(peer, m)} | not measured | {most:.2f} | – |")
+            continue
+        r = a[1] / b[1]
+        met = r <= most
+        met_all &= met
+        lines.append(f"| {label(subject, n)} | {label(peer, m)} | {r:.2f} | {most:.2f} | "
+                     f"{'yes' if met else '**no**'} |")
+    return lines, met_all
+
+
+def baseline_rows(results, slack=0.95):
+    """Each export against the same export of the baseline build, in the same
+    run: the baseline's time over the current one's, worst length first."""
+    subjects = subject_order({s[len(BASELINE):] for (s, _) in results if s.startswith(BASELINE)})
+    if not subjects:
+        return [], True
+    lines = [f"| export | worst: baseline time / current time (at) | best (at) | not slower (≥ {slack:.2f}) |",
+             "|---|---:|---:|---|"]
+    met_all = True
+    for s in subjects:
+        found = sorted((results[(BASELINE + s, n)][1] / results[(s, n)][1], n)
+                       for (b, n) in results if b == BASELINE + s and (s, n) in results)
+        if not found:
+            continue
+        (worst, at), (best, best_at) = found[0], found[-1]
+        met = worst >= slack
+        met_all &= met
+        where = lambda n: size_label(n) if n is not None else "–"
+        lines.append(f"| `{s}` | {worst:.2f} ({where(at)}) | {best:.2f} ({where(best_at)}) | "
+                     f"{'yes' if met else '**no**'} |")
+    return lines, met_all
 
 
 def run_bench(binary, out, extra, env=None):
@@ -86,7 +147,7 @@ def subject_order(subjects):
 
 def throughput_table(results):
     lengths = sorted({n for (_, n) in results if n is not None})
-    subjects = subject_order({s for (s, n) in results if n is not None})
+    subjects = subject_order({s for (s, n) in results if n is not None and not s.startswith(BASELINE)})
     lines = ["| GB/s | " + " | ".join(size_label(n) for n in lengths) + " |",
              "|---|" + "---:|" * len(lengths)]
     for s in subjects:
@@ -166,6 +227,16 @@ def markdown(context, results):
     out += throughput_table(results)
     out += ["", "Ratios of one run (throughput of the subject over that of the one it is held against):", ""]
     out += ratios
+    short, short_met = short_check_rows(results)
+    out += ["", "Short calls, the feature query and the portable paths (time of the subject over that of the "
+            "one it is held against, in the same run):", ""]
+    out += short
+    met_all &= short_met
+    against_baseline, baseline_met = baseline_rows(results)
+    if against_baseline:
+        out += ["", "Against the baseline build (LUM_BENCH_BASELINE), every length of each export, both paths:", ""]
+        out += against_baseline
+        met_all &= baseline_met
     out += ["", f"Every ratio met: {'yes' if met_all else 'no'}.", ""]
     out += query_lines(results)
     return "\n".join(out) + "\n", met_all
@@ -231,9 +302,12 @@ def main():
     parser.add_argument("--filter", default="", help="only the benchmarks matching this regex")
     parser.add_argument("--markdown", help="file to write the tables into (between the report markers)")
     parser.add_argument("--plot", help="PNG file for the plot")
+    parser.add_argument("--baseline", metavar="LIB", help="an earlier build of the library to run beside this one")
     parser.add_argument("--require-met", action="store_true", help="exit with 1 unless every ratio is met")
     args = parser.parse_args()
 
+    if args.baseline:
+        os.environ["LUM_BENCH_BASELINE"] = str(Path(args.baseline).resolve())
     source = Path(args.from_json or args.out_dir)
     if not args.from_json:
         source.mkdir(parents=True, exist_ok=True)
@@ -249,7 +323,8 @@ def main():
 
     context, results = read_run(source / "clmul.json")
     _, portable_results = read_run(source / "portable.json", PORTABLE)
-    results.update({k: v for k, v in portable_results.items() if k[0].startswith("lums")})
+    results.update({k: v for k, v in portable_results.items()
+                    if k[0].startswith(("lums", BASELINE + "lums", "zlib_crc32"))})
 
     text, met_all = markdown(context, results)
     if args.markdown:

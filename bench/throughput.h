@@ -15,8 +15,8 @@ namespace lumbench {
 inline constexpr std::array<int64_t, 10> kLengths = {8, 16, 40, 64, 256, 1056, 4096, 65536, 1 << 20, 64 << 20};
 // The same with the short calls of a 5G stack (1, 3 and 5 bytes) and 17, the
 // first length at which the fixed CRCs ask the feature query.
-inline constexpr std::array<int64_t, 14> kExportLengths = {1,   3,    5,    8,     16,      17,      40,
-                                                           64,  256, 1056, 4096, 65536, 1 << 20, 64 << 20};
+inline constexpr std::array<int64_t, 14> kExportLengths = {1,  3,   5,    8,    16,    17,      40,
+                                                           64, 256, 1056, 4096, 65536, 1 << 20, 64 << 20};
 // Bit runs: a DCI payload (40 bits) and a run just past the short path (140 bits, 18 bytes).
 inline constexpr std::array<int64_t, 2> kBitLengths = {40, 140};
 // The bit loop would take seconds per call on the largest buffers.

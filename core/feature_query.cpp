@@ -1,21 +1,25 @@
-// Processor-feature query: detect once, cache lock-free, honour LUM_DISABLE_FEATURES.
+// Processor-feature query: detect once, then answer with one load and one test;
+// honour LUM_DISABLE_FEATURES.
 #include "lumcore.h"
 
 #include "feature_detection.h"
 
-#include <cpuid.h>
 #include <atomic>
+#include <cpuid.h>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
 constexpr uint64_t kKnownFeatures = lumFeatureClmul;
-// Set in the cache once it holds an answer; never a feature bit.
-constexpr uint64_t kComputedFlag = 1ULL << 63;
+// Never a feature: the set of bits that answer zero always holds it, so that
+// the set, once computed, is never zero.
+constexpr uint64_t kNeverAFeature = 1ULL << 63;
+static_assert((kKnownFeatures & kNeverAFeature) == 0);
 
-// Constant-initialised: no constructor runs when the library loads.
-constinit std::atomic<uint64_t> cachedFeatures{0};
+// The bits that answer zero (unknown, missing or disabled), 0 until computed.
+// Constant-initialised: no constructor runs when the library loads. Relaxed
+// accesses are enough: the word is the whole answer, nothing is published with it.
+constinit std::atomic<uint64_t> unansweredFeatures{0};
 
 uint64_t detectProcessorFeatures() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -28,20 +32,22 @@ uint64_t detectProcessorFeatures() {
     return (pclmul && avx && osSavesYmm) ? lumFeatureClmul : 0;
 }
 
-uint64_t availableFeatures() {
-    uint64_t features = cachedFeatures.load(std::memory_order_acquire);
-    if (features & kComputedFlag) return features;
-    uint64_t computed =
-        detectProcessorFeatures() & ~lum::features::parseDisabledFeatures(std::getenv("LUM_DISABLE_FEATURES"));
-    computed = (computed & kKnownFeatures) | kComputedFlag;
-    // The first answer published wins, so every caller sees one answer per process.
-    if (cachedFeatures.compare_exchange_strong(features, computed, std::memory_order_acq_rel)) return computed;
-    return features;
+// The first call's work, out of the answer's way: the first set published
+// wins, so every caller sees one answer per process.
+[[gnu::noinline, gnu::cold]] uint64_t computeUnanswered() {
+    const uint64_t disabled = lum::features::parseDisabledFeatures(std::getenv("LUM_DISABLE_FEATURES"));
+    const uint64_t computed = ~(detectProcessorFeatures() & ~disabled & kKnownFeatures);
+    uint64_t published = 0;
+    if (unansweredFeatures.compare_exchange_strong(published, computed, std::memory_order_relaxed)) return computed;
+    return published;
 }
 
 }  // namespace
 
 extern "C" LUMCORE_API int32_t ownGetFeature(uint64_t featureMask) {
-    if ((featureMask & ~kKnownFeatures) != 0) return 0;
-    return (availableFeatures() & featureMask) == featureMask ? 1 : 0;
+    uint64_t unanswered = unansweredFeatures.load(std::memory_order_relaxed);
+    if (unanswered == 0) [[unlikely]] {
+        unanswered = computeUnanswered();
+    }
+    return (featureMask & unanswered) == 0 ? 1 : 0;
 }

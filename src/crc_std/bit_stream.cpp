@@ -3,9 +3,10 @@
 
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
-#include "fold/fold_crc.h"
 #include "frame/arg_checks.h"
+#include "fold/fold_crc.h"
 #include "frame/feature_gate.h"
+#include "gf2/message_number.h"
 #include "lumee9.h"
 
 namespace lum {
@@ -19,73 +20,72 @@ constexpr size_t messageBytes(int32_t bitLen) { return (static_cast<size_t>(bitL
 static_assert(messageBytes(1) == 1 && messageBytes(8) == 1 && messageBytes(9) == 2);
 static_assert(messageBytes(INT32_MAX) == size_t{1} << 28);
 
-// Masks for the first and the last message byte (0xFF for whole bytes).
-struct EdgeMasks {
-    uint8_t first;
-    uint8_t last;
-};
-
 // Bits are cleared, never moved: the source offset (mod 32) clears the low bits
 // of the first byte, all of them from 8 on; bitLen clears the last byte above it.
-constexpr EdgeMasks messageMasks(int32_t srcBitOffset, int32_t bitLen) {
-    const uint32_t firstCleared = static_cast<uint32_t>(srcBitOffset) % 32;
+// Each mask is computed on its own, in a register.
+constexpr uint8_t firstByteMask(int32_t srcBitOffset) {
+    return static_cast<uint8_t>(0xFFFFFFFFu << (static_cast<uint32_t>(srcBitOffset) % 32));
+}
+constexpr uint8_t lastByteMask(int32_t bitLen) {
     const uint32_t lastKept = static_cast<uint32_t>(bitLen) % 8;
-    return {static_cast<uint8_t>(0xFFFFFFFFu << firstCleared),
-            static_cast<uint8_t>(lastKept == 0 ? 0xFF : (1u << lastKept) - 1)};
+    return static_cast<uint8_t>(lastKept == 0 ? 0xFF : (1u << lastKept) - 1);
 }
-static_assert(messageMasks(3, 6).first == 0xF8 && messageMasks(3, 6).last == 0x3F);
-static_assert(messageMasks(8, 16).first == 0x00 && messageMasks(33, 16).first == 0xFE);
-static_assert(messageMasks(31, 16).first == 0x00 && messageMasks(32, 16).first == 0xFF);
+static_assert(firstByteMask(3) == 0xF8 && lastByteMask(6) == 0x3F && lastByteMask(16) == 0xFF);
+static_assert(firstByteMask(8) == 0x00 && firstByteMask(33) == 0xFE);
+static_assert(firstByteMask(31) == 0x00 && firstByteMask(32) == 0xFF);
 
-// The bitwise loop over the message, the edge masks applied to the bytes as read.
-template <const StdCrc& crc>
-uint32_t portableCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
-    const auto step = [](uint32_t remainder, unsigned byte) {
-        return crcStepByte(remainder, static_cast<uint8_t>(byte), crc.width, crc.poly);
-    };
-    if (n == 1) return step(0, src[0] & masks.first & masks.last);
-    const uint32_t head = step(0, src[0] & masks.first);
-    return step(crcBitwise(src + 1, n - 2, crc.width, crc.poly, head), src[n - 1] & masks.last);
-}
-
-// n (1 to 16) message bytes as one number, src[0] most significant, read so
-// that exactly src[0..n) is read: all sixteen at once, else in pieces.
-simd::Vec128 gatherShort(const uint8_t* src, size_t n) {
-    return n == 16 ? simd::loadBigEndian(src) : simd::loadShortNumber(src, n);
-}
-
-// AND-mask for an n-byte number: `first` on its top byte n - 1, `last` on byte 0.
-simd::Vec128 shortMessageMask(size_t n, EdgeMasks masks) {
-    // The block mask's top n bytes, moved to the bottom, put `first` on byte n - 1.
-    const simd::Vec128 firstOnTop = simd::topBytesDown(fold::blockMask(masks.first, 0xFF), simd::topDownControl(n));
-    return firstOnTop & fold::blockMask(0xFF, masks.last);
-}
-
-// Up to 16 bytes the message polynomial itself fits the reduction: no fold.
-template <const StdCrc& crc>
-uint32_t shortClmulCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
-    return fold::reduceToCrc(gatherShort(src, n) & shortMessageMask(n, masks), StdCrcKeys<crc>::reduce());
-}
-
-// From 17 bytes on: the first byte masked in block 0, the last one in the final read.
-template <const StdCrc& crc>
-uint32_t foldedCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
-    const simd::Vec128 first = simd::loadBigEndian(src) & fold::blockMask(masks.first, 0xFF);
-    uint32_t crc32 = 0;
-    fold::foldCrc(src, n, first, masks.last, StdCrcKeys<crc>{}, &crc32);
-    return crc32;
+// The remainder of V * x^32 modulo P' for a 64-bit V, in two products (keys:
+// lo floor(x^96 / P') less its x^64 term, hi P' less its x^32 term). The
+// quotient is q = floor(V * floor(x^96 / P') / x^64) = V + (V * lo) / x^64;
+// V * x^32 has no low bits, so the remainder is q * P' mod x^32 = q * hi mod x^32.
+inline uint32_t remainderOfWord(simd::Vec128 v, simd::Vec128 keys) {
+    const simd::Vec128 q = v ^ _mm_srli_si128(simd::clmulLoLo(v, keys), 8);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(simd::clmulLoHi(q, keys)));
 }
 
 template <const StdCrc& crc>
-uint32_t messageCrc(const uint8_t* src, size_t n, EdgeMasks masks) {
-    if (n <= kLongestShortMessage) {
-        return clmulAllowed() ? shortClmulCrc<crc>(src, n, masks) : portableCrc<crc>(src, n, masks);
+simd::Vec128 wordReduceKeys() {
+    return simd::makeVec(StdCrcKeys<crc>::kAligned & 0xFFFFFFFF, crc.shortReduce.muOf96);
+}
+
+// Up to 16 bytes the message polynomial M itself is reduced, no fold: up to 8
+// bytes it is one word; else M = H * x^64 + L, and H's halves times x^96 and
+// x^64 mod P' added to L give a word congruent to M.
+template <const StdCrc& crc>
+uint32_t shortClmulCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+    const uint32_t shift = 32 - crc.width;
+    if (n <= 8) {
+        const uint64_t m = readNumber(src, n) & topByteMask(first, n) & topByteMask(last, 1);
+        return remainderOfWord(_mm_cvtsi64_si128(static_cast<int64_t>(m)), wordReduceKeys<crc>()) >> shift;
     }
-    if (clmulAllowed()) return foldedCrc<crc>(src, n, masks);
+    const uint64_t high = readNumber(src, n - 8) & topByteMask(first, n - 8);
+    const uint64_t low = readBigEndian<8>(src + n - 8) & topByteMask(last, 1);
+    const simd::Vec128 halves = simd::makeVec(high & 0xFFFFFFFF, high >> 32);  // times x^64 (hi), x^96 (lo)
+    constexpr fold::ReduceConstants kReduce = StdCrcKeys<crc>::reduce();
+    const simd::Vec128 reduceKeys = simd::makeVec(kReduce.k64, kReduce.k96);
+    const simd::Vec128 word = simd::clmulFold(halves, reduceKeys) ^ _mm_cvtsi64_si128(static_cast<int64_t>(low));
+    return remainderOfWord(word, wordReduceKeys<crc>()) >> shift;
+}
+
+// From 17 bytes on, out of line: the short paths then save no registers for it.
+template <const StdCrc& crc>
+[[gnu::noinline]] uint32_t longMessageCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+    if (clmulAllowed()) {
+        uint32_t crc32 = 0;
+        const simd::Vec128 block0 = simd::loadBigEndian(src) & fold::blockMask(first, 0xFF);
+        fold::foldCrc(src, n, block0, last, StdCrcKeys<crc>{}, &crc32);
+        return crc32;
+    }
     // A zero answer is asked for once more before the portable loop: how often
     // a call asks the core is part of the library's behaviour.
     static_cast<void>(clmulAllowed());
-    return portableCrc<crc>(src, n, masks);
+    return portableCrc<crc>(src, n, first, last);
+}
+
+template <const StdCrc& crc>
+uint32_t messageCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+    if (n > kLongestShortMessage) return longMessageCrc<crc>(src, n, first, last);
+    return clmulAllowed() ? shortClmulCrc<crc>(src, n, first, last) : shortPortableCrc<crc>(src, n, first, last);
 }
 
 // c's bits from bit position dstBitOffset (mod 32, at most 8 once checked) on,
@@ -107,7 +107,7 @@ LumStatus crcOfBits(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int3
         status != lumStatusOk) {
         return status;
     }
-    const uint32_t c = messageCrc<crc>(src, messageBytes(bitLen), messageMasks(srcBitOffset, bitLen));
+    const uint32_t c = messageCrc<crc>(src, messageBytes(bitLen), firstByteMask(srcBitOffset), lastByteMask(bitLen));
     placeCrc(dst, dstBitOffset, c, crc.width / 8);
     return lumStatusOk;
 }

@@ -1,25 +1,32 @@
 // The four fixed CRCs over whole bytes: one template, four parameter rows.
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
-#include "fold/fold_crc.h"
 #include "frame/arg_checks.h"
+#include "fold/fold_crc.h"
 #include "frame/feature_gate.h"
 #include "lumee9.h"
 
 namespace lum {
 namespace {
 
-// Up to 16 bytes the portable computation is cheaper than setting up the fold.
+// Up to 16 bytes, two table steps cost less than asking the query and folding.
 constexpr int32_t kLongestPortableOnly = 16;
+
+// From 17 bytes on, out of line and reached by a jump: the short path, which
+// the entry keeps inline, then saves no registers for it.
+template <const StdCrc& crc>
+[[gnu::noinline]] LumStatus longCrcOfBytes(const uint8_t* src, size_t n, uint32_t* crcOut) {
+    if (clmulAllowed()) return fold::foldCrc(src, n, simd::loadBigEndian(src), 0xFF, StdCrcKeys<crc>{}, crcOut);
+    *crcOut = portableCrc<crc>(src, n, 0xFF, 0xFF);
+    return lumStatusOk;
+}
 
 template <const StdCrc& crc>
 LumStatus crcOfBytes(const uint8_t* src, int32_t len, uint32_t* crcOut) {
     if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
     const size_t n = static_cast<size_t>(len);
-    if (len > kLongestPortableOnly && clmulAllowed()) {
-        return fold::foldCrc(src, n, simd::loadBigEndian(src), 0xFF, StdCrcKeys<crc>{}, crcOut);
-    }
-    *crcOut = crcWordwise(src, n, crc);
+    if (len > kLongestPortableOnly) return longCrcOfBytes<crc>(src, n, crcOut);
+    *crcOut = shortPortableCrc<crc>(src, n, 0xFF, 0xFF);
     return lumStatusOk;
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "fold/fold_keys.h"
+#include "gf2/message_number.h"
 
 namespace lum::simd {
 
@@ -44,25 +45,11 @@ inline Vec128 byteReverse(Vec128 v) {
 inline Vec128 loadUnaligned(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline Vec128 loadBigEndian(const uint8_t* p) { return byteReverse(loadUnaligned(p)); }
 
-// kBytes (1 to 8) bytes from p as a big-endian number, in one read.
-template <size_t kBytes>
-uint64_t readBigEndian(const uint8_t* p) {
-    uint64_t word = 0;
-    std::memcpy(&word, p, kBytes);
-    return __builtin_bswap64(word) >> (64 - 8 * kBytes);
-}
-
 // The len (< 16) bytes at p as one number, p[0] most significant, in the low
-// bytes of a block. Read in at most four pieces that cover exactly p[0..len):
-// 2, 1, 4 and 8 bytes in address order, each when its bit of len is set, a
-// piece starting where the smaller ones before it end. The pieces go straight
-// into registers: no narrow stores are reloaded as one wide value, which
-// would stall the load.
+// bytes of a block: the pieces of readShortNumber, then 8 bytes if len has
+// them, straight into registers.
 [[gnu::always_inline]] inline Vec128 loadShortNumber(const uint8_t* p, size_t len) {
-    uint64_t head = 0;  // the pieces ahead of the 8-byte one: at most 7 bytes
-    if (len & 2) head = readBigEndian<2>(p);
-    if (len & 1) head = (head << 8) | readBigEndian<1>(p + (len & 2));
-    if (len & 4) head = (head << 32) | readBigEndian<4>(p + (len & 3));
+    const uint64_t head = readShortNumber(p, len & 7);
     if ((len & 8) == 0) return makeVec(0, head);
     return makeVec(head, readBigEndian<8>(p + (len & 7)));
 }

@@ -23,7 +23,8 @@ constexpr uint64_t xPowMod(uint64_t e, uint64_t p) {
     return r;
 }
 
-// floor(x^e / p) for e < 64: long division, one quotient bit per step.
+// floor(x^e / p) by long division, one quotient bit per step; for e >= 64
+// the quotient's low 64 bits (its higher terms fall off the word).
 constexpr uint64_t xPowQuotient(unsigned e, uint64_t p) {
     const int d = degree(p);
     uint64_t remainder = 0;
