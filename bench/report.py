@@ -8,8 +8,10 @@ and a log-scale plot of throughput against message size.
     report.py --baseline DIR/liblumee9.baseline.so ...   # an earlier build beside this one
                                                          # (bench/build_baseline.sh makes it)
 
-The first run is as the machine allows; the second, with
-LUM_DISABLE_FEATURES=clmul, covers the portable path of the fixed CRCs.
+The first run is as the machine allows (the widest fold width); two more
+cap the width at 256 and 128 bits (LUM_DISABLE_FEATURES=avx512, =vpclmul)
+for the exports; the last, with LUM_DISABLE_FEATURES=clmul, covers the
+portable path of the fixed CRCs.
 """
 
 import argparse
@@ -26,6 +28,11 @@ FIXED_POLY = {"CRC16": "0x11023", "CRC24a": "0x1864CFB", "CRC24b": "0x1800063", 
 PORTABLE_FILTER = r"^(baseline:)?lumsCRC(16|24[abc])_[18]u(_bits)?/|^zlib_crc32/"
 BASELINE = "baseline:"
 PORTABLE = " (portable)"
+# The runs at capped fold widths: (suffix, LUM_DISABLE_FEATURES, file).
+CAPPED = [(" (256-bit)", "avx512", "w256.json"), (" (128-bit)", "vpclmul", "w128.json")]
+CAPPED_FILTER = r"^(baseline:)?lums"
+EVERY_LENGTH = [8, 16, 40, 64, 256, 1056, 4096, 65536, 1 << 20, 64 << 20]
+CEILING_BYTES = 32768
 
 SHORT = [8, 16, 40, 64]
 MEDIUM_TO_1MIB = [256, 1056, 4096, 65536, 1 << 20]
@@ -46,6 +53,39 @@ def checks():
     for crc, loop in [("CRC16", "bit_loop_crc16"), ("CRC24a", "bit_loop_crc24a")]:
         rows.append((f"lums{crc}_8u", loop, [16], 3.0))
     return rows
+
+
+def fold_checks():
+    """The folding engine's targets: (subject, its length, held against, its
+    length, at least), as throughput ratios of one run."""
+    rows = []
+    for subject, peer in [("lumsCRC_8u_0x18BB7", "isal_crc16_t10dif"), ("lumsCRC_8u_0x104C11DB7", "isal_crc32_ieee")]:
+        rows += [(subject, n, peer, n, 1.0) for n in EVERY_LENGTH]
+        rows.append((subject, 256, peer, 256, 1.1))
+    exports = [f"lums{crc}_{kind}" for crc in FIXED for kind in ["8u", "1u"]]
+    exports += ["lumsCRC_8u_0x18BB7", "lumsCRC_8u_0x104C11DB7", "lumsCRC_8u_0x1864CFB", "lumsCRC_8u_0x1F4ACFB13_table"]
+    for e in exports:
+        rows += [(e, n, "ceiling_512bit", CEILING_BYTES, 0.9) for n in [4096, 65536, 1 << 20]]
+        rows.append((e, 64 << 20, "memory_read", 64 << 20, 0.75))
+        rows += [(e + CAPPED[0][0], n, "ceiling_256bit", CEILING_BYTES, 0.9) for n in [4096, 65536, 1 << 20]]
+    return rows
+
+
+def fold_check_rows(results):
+    lines = ["| subject | at | against | throughput ratio | at least | met |", "|---|---:|---|---:|---:|---|"]
+    met_all = True
+    for subject, n, peer, m, least in fold_checks():
+        a, b = results.get((subject, n)), results.get((peer, m))
+        if not a or not b or not a[0] or not b[0]:
+            met_all = False
+            lines.append(f"| `{subject}` | {size_label(n)} | `{peer}` | not measured | {least:.2f} | – |")
+            continue
+        r = a[0] / b[0]
+        met = r >= least
+        met_all &= met
+        lines.append(f"| `{subject}` | {size_label(n)} | `{peer}` {size_label(m)} | {r:.2f} | {least:.2f} | "
+                     f"{'yes' if met else '**no**'} |")
+    return lines, met_all
 
 
 def short_checks():
@@ -108,7 +148,8 @@ def baseline_rows(results, slack=0.95):
 
 def run_bench(binary, out, extra, env=None):
     cmd = [binary, f"--benchmark_out={out}", "--benchmark_out_format=json"] + extra
-    print("+", ("LUM_DISABLE_FEATURES=clmul " if env else "") + " ".join(cmd), file=sys.stderr)
+    disabled = (env or {}).get("LUM_DISABLE_FEATURES")
+    print("+", (f"LUM_DISABLE_FEATURES={disabled} " if disabled else "") + " ".join(cmd), file=sys.stderr)
     subprocess.run(cmd, check=True, env=env, stdout=subprocess.DEVNULL)
 
 
@@ -206,15 +247,22 @@ def query_lines(results):
     return lines
 
 
+FOLD_FEATURES = ["pclmulqdq", "avx2", "vpclmulqdq", "avx512f", "avx512bw", "avx512vl", "gfni"]
+
+
 def machine_line(context):
-    model = platform.processor() or "unknown processor"
+    fields, flags = {}, set()
     try:
         for line in Path("/proc/cpuinfo").read_text().splitlines():
-            if line.startswith("model name"):
-                model = line.split(":", 1)[1].strip()
-                break
+            key, _, value = line.partition(":")
+            fields.setdefault(key.strip(), value.strip())
+        flags = set(fields.get("flags", "").split())
     except OSError:
         pass
+    model = fields.get("model name") or platform.processor() or "unknown processor"
+    if "cpu family" in fields:
+        model += f" (family {fields['cpu family']}, model {fields.get('model', '?')})"
+    model += "; features " + " ".join(f for f in FOLD_FEATURES if f in flags)
     caches = ", ".join(f"L{c['level']} {c['type'][0]} {c['size'] // 1024} KiB" for c in context.get("caches", []))
     return (f"{model}, {context.get('num_cpus')} CPUs at {context.get('mhz_per_cpu')} MHz nominal ({caches}); "
             f"run {context.get('date', '')[:10]}, load average {context.get('load_avg', [0])[0]:.2f}.")
@@ -227,6 +275,12 @@ def markdown(context, results):
     out += throughput_table(results)
     out += ["", "Ratios of one run (throughput of the subject over that of the one it is held against):", ""]
     out += ratios
+    folding, fold_met = fold_check_rows(results)
+    out += ["", "The folding engine at every width: the peers, the folding ceilings (independent chains over data "
+            "in L1) and the memory-read ceiling, in the same run (the 256-bit rows from the run capped at 256 bits):",
+            ""]
+    out += folding
+    met_all &= fold_met
     short, short_met = short_check_rows(results)
     out += ["", "Short calls, the feature query and the portable paths (time of the subject over that of the "
             "one it is held against, in the same run):", ""]
@@ -316,12 +370,20 @@ def main():
         if args.filter:
             extra.append(f"--benchmark_filter={args.filter}")
         run_bench(args.bench, source / "clmul.json", extra)
+        for _, disabled, name in CAPPED:
+            capped = [e for e in extra if not e.startswith("--benchmark_filter")]
+            capped.append(f"--benchmark_filter={args.filter or CAPPED_FILTER}")
+            run_bench(args.bench, source / name, capped, dict(os.environ, LUM_DISABLE_FEATURES=disabled))
         portable = [e for e in extra if not e.startswith("--benchmark_filter")]
         portable.append(f"--benchmark_filter={args.filter or PORTABLE_FILTER}")
         env = dict(os.environ, LUM_DISABLE_FEATURES="clmul")
         run_bench(args.bench, source / "portable.json", portable, env)
 
     context, results = read_run(source / "clmul.json")
+    for suffix, _, name in CAPPED:
+        if (source / name).exists():
+            _, capped_results = read_run(source / name, suffix)
+            results.update({k: v for k, v in capped_results.items() if k[0].startswith(("lums", BASELINE + "lums"))})
     _, portable_results = read_run(source / "portable.json", PORTABLE)
     results.update({k: v for k, v in portable_results.items()
                     if k[0].startswith(("lums", BASELINE + "lums", "zlib_crc32"))})

@@ -337,6 +337,19 @@ TEST(FoldWidthChoice, DisabledNamesCapTheWidth) {
     }
 }
 
+// The first folding call of a process decides the width for the calls after
+// it, as LUM_DISABLE_FEATURES and the machine allow, and gives the CRC.
+TEST(FoldWidthChoice, TheFirstFoldingCallDecidesTheWidth) {
+    const Bytes message = lumtest::randomBytes(256, 8);
+    lum::fold::allowedFoldWidthCache.store(FoldWidth::kUnknown);
+    uint32_t crc = 0;
+    lum::fold::foldCrc(message.data(), message.size(), lum::simd::loadBigEndian(message.data()), 0xFF,
+                       CompiledKeys<0x18BB7>{}, &crc);
+    EXPECT_EQ(crc, lumtest::modelCrc(message, 0x18BB7));
+    EXPECT_EQ(lum::fold::cachedFoldWidth(),
+              lum::fold::cappedFoldWidth(lum::fold::widestSupportedFoldWidth(), std::getenv("LUM_DISABLE_FEATURES")));
+}
+
 // Each run of the suites sets LUM_DISABLE_FEATURES for the width it means to
 // test; the process decides exactly that width, or the test says plainly that
 // this machine lacks it.

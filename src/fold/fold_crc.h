@@ -107,7 +107,7 @@ template <typename Keys>
             case FoldWidth::k128:
                 break;
             case FoldWidth::kUnknown:
-                return foldCrc128(src, n, first, lastMask, keys, crcOut);
+                return foldCrcDecidingWidth(src, n, first, lastMask, keys, crcOut);
         }
     }
     static_assert(k128LanesFrom <= 16 * kMostFewBlocks, "below the 128-bit kernel, few blocks");
