@@ -89,6 +89,22 @@ template <typename Keys, typename FoldWhole>
     return reduceToCrc(all, keys.reduce());
 }
 
+// The CRC as crcByFolding gives it, the whole blocks through a walk of V
+// registers: four accumulators from four registers of blocks on, two from
+// two, one from one, and below a register the few-block loop. The kernel
+// files instantiate it for their vector type.
+template <typename V, typename Keys>
+[[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
+                                                  const Keys& keys) {
+    using W = Walk<V, Keys>;
+    return crcByFolding(src, n, lastMask, keys, [&](size_t end) __attribute__((always_inline)) {
+        if (end >= 4 * W::kRegBytes) return W::template foldWholeBlocks<4>(src, end, first, keys);
+        if (end >= 2 * W::kRegBytes) return W::template foldWholeBlocks<2>(src, end, first, keys);
+        if (end >= W::kRegBytes) return W::template foldWholeBlocks<1>(src, end, first, keys);
+        return foldFewBlocks(src, end, first, keys);
+    });
+}
+
 // Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, the
 // last byte ANDed with `lastMask`, and returns lumStatusOk: through the
 // widest walk that pays at this length and that the process allows, each

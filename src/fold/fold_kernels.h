@@ -35,7 +35,7 @@ LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask
 template <typename Keys>
 LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 
-// Eight 128-bit accumulators from eight blocks on; below, one.
+// Four 128-bit accumulators (the four registers of crcByWalk) from four blocks on; below, one.
 inline constexpr size_t k128Lanes = 4;
 inline constexpr size_t k128LanesFrom = 16 * k128Lanes;
 // The wide walks from one 512-bit register of whole blocks on.

@@ -7,13 +7,10 @@
 
 namespace lum::fold {
 
+// Four blocks a pass with four registers.
 template <typename Keys>
 LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByFolding(
-        src, n, lastMask, keys, [&](size_t end) __attribute__((always_inline)) {
-            if (end < k128LanesFrom) return foldFewBlocks(src, end, first, keys);
-            return Walk<Vector128, Keys>::template foldWholeBlocks<k128Lanes>(src, end, first, keys);
-        });
+    *crcOut = crcByWalk<Vector128>(src, n, first, lastMask, keys);
     return lumStatusOk;
 }
 

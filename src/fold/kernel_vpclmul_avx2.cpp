@@ -7,16 +7,10 @@
 
 namespace lum::fold {
 
-// Four registers (eight blocks a pass) from 128 bytes on; two below.
+// Eight blocks a pass with four registers.
 template <typename Keys>
 LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    using W = Walk<Vector256, Keys>;
-    *crcOut = crcByFolding(
-        src, n, lastMask, keys, [&](size_t end) __attribute__((always_inline)) {
-            if (end >= 4 * W::kRegBytes) return W::template foldWholeBlocks<4>(src, end, first, keys);
-            if (end >= 2 * W::kRegBytes) return W::template foldWholeBlocks<2>(src, end, first, keys);
-            return foldFewBlocks(src, end, first, keys);
-        });
+    *crcOut = crcByWalk<Vector256>(src, n, first, lastMask, keys);
     return lumStatusOk;
 }
 

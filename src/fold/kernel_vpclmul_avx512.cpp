@@ -7,18 +7,11 @@
 
 namespace lum::fold {
 
-// Four registers (sixteen blocks a pass, the 2048-bit stride) from 256 bytes
-// on; two from 128; one from 64.
+// Sixteen blocks a pass with four registers, the 2048-bit stride of a
+// caller's record.
 template <typename Keys>
 LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    using W = Walk<Vector512, Keys>;
-    *crcOut = crcByFolding(
-        src, n, lastMask, keys, [&](size_t end) __attribute__((always_inline)) {
-            if (end >= 4 * W::kRegBytes) return W::template foldWholeBlocks<4>(src, end, first, keys);
-            if (end >= 2 * W::kRegBytes) return W::template foldWholeBlocks<2>(src, end, first, keys);
-            if (end >= W::kRegBytes) return W::template foldWholeBlocks<1>(src, end, first, keys);
-            return foldFewBlocks(src, end, first, keys);
-        });
+    *crcOut = crcByWalk<Vector512>(src, n, first, lastMask, keys);
     return lumStatusOk;
 }
 
