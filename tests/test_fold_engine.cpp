@@ -187,11 +187,11 @@ std::vector<size_t> walkLengths(size_t regBytes, size_t accumulators, size_t fet
 
 class SoftWalk : public ::testing::TestWithParam<std::tuple<WalkCase, Source>> {};
 
-template <size_t kLanes, size_t kAcc, typename Keys>
+template <size_t kLanes, size_t kAcc, bool kTimesX32, typename Keys>
 Bytes softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using V = lumtest::SoftVector<kLanes>;
     const lumtest::ReadWindow window(src, end);
-    return bytesOf(lum::fold::Walk<V, Keys>::template foldWholeBlocks<kAcc>(src, end, laneOf(first), keys));
+    return bytesOf(lum::fold::Walk<V, Keys>::template foldWholeBlocks<kAcc, kTimesX32>(src, end, laneOf(first), keys));
 }
 
 template <size_t kLanes, size_t kAcc>
@@ -205,10 +205,19 @@ void checkSoftWalk(const Source& source) {
         Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(end));
         expected[0] ^= 0x5A;
         const Block first = lum::simd::loadBigEndian(expected.data());
-        const Bytes folded = withKeys(
-            source, record, [&](const auto& keys) { return softWalk<kLanes, kAcc>(message.data(), end, first, keys); });
+        const Bytes folded = withKeys(source, record, [&](const auto& keys) {
+            return softWalk<kLanes, kAcc, false>(message.data(), end, first, keys);
+        });
         EXPECT_EQ(lumtest::modelCrc(folded, source.poly), lumtest::modelCrc(expected, source.poly))
             << kLanes << " lanes, " << kAcc << " accumulators, " << end << " bytes";
+        // The lanes' keys can also take the reduction's first step: the value
+        // is then the blocks times x^32, four zero bytes more.
+        const Bytes timesX32 = withKeys(source, record, [&](const auto& keys) {
+            return softWalk<kLanes, kAcc, true>(message.data(), end, first, keys);
+        });
+        expected.insert(expected.end(), 4, 0);
+        EXPECT_EQ(lumtest::modelCrc(timesX32, source.poly), lumtest::modelCrc(expected, source.poly))
+            << kLanes << " lanes, " << kAcc << " accumulators, " << end << " bytes, times x^32";
     }
 }
 

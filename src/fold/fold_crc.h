@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
@@ -15,16 +16,22 @@
 
 namespace lum::fold {
 
-// The n-bit CRC of a 128-bit value R: R * x^n mod P, which is R * x^32 mod P'
-// shifted down by 32 - n.
-inline uint32_t reduceToCrc(Block r, const ReduceConstants& c) {
-    const Block keys = simd::makeVec(c.k64, c.k96);
-    // R * x^32, below 2^96: the high half by x^96, the low half moved up 32 bits.
-    const Block r1 = simd::clmulHiLo(r, keys) ^ _mm_slli_si128(_mm_move_epi64(r), 4);
-    // Below 2^64: bits 95..64 by x^64.
-    const Block r2 = simd::clmulHiHi(r1, keys) ^ _mm_move_epi64(r1);
-    return simd::barrettRemainder(r2, simd::makeVec(c.aligned, c.mu)) >> c.shift;
+// R * x^32 for a 128-bit R, below 2^96 and congruent modulo P': the high
+// half by x^96, the low half moved up 32 bits.
+inline Block blockTimesX32(Block r, const ReduceConstants& c) {
+    return simd::clmulHiLo(r, simd::makeVec(c.k64, c.k96)) ^ _mm_slli_si128(_mm_move_epi64(r), 4);
 }
+
+// The n-bit CRC of R from T = R * x^32 (below 2^96): bits 95..64 of T by x^64
+// bring it below 2^64, and the Barrett step gives T mod P', which shifted down
+// by 32 - n is R * x^n mod P.
+inline uint32_t reduceTimesX32ToCrc(Block t, const ReduceConstants& c) {
+    const Block word = simd::clmulHiHi(t, simd::makeVec(c.k64, c.k96)) ^ _mm_move_epi64(t);
+    return simd::barrettRemainder(word, simd::makeVec(c.aligned, c.mu)) >> c.shift;
+}
+
+// The n-bit CRC of a 128-bit value R: R * x^n mod P.
+inline uint32_t reduceToCrc(Block r, const ReduceConstants& c) { return reduceTimesX32ToCrc(blockTimesX32(r, c), c); }
 
 // The CRC of a 64-bit W in the low half of w, W = CRC * x^(32 - n) mod P' once reduced.
 inline uint32_t reduceWordToCrc(Block w, const ReduceConstants& c) {
@@ -69,19 +76,18 @@ template <typename Keys>
 }
 
 // The CRC of src[0..n), n >= 17, with block 0 replaced by `first` and the
-// last byte ANDed with `lastMask`, from `foldWhole(end)`, the fold of the
-// whole blocks of src[0..end). Reads stay inside the message: whole blocks
-// from the start, then, unless the blocks end at the last byte and it keeps
-// all its bits, one 16-byte read ending at the last byte.
+// last byte ANDed with `lastMask`, from `foldWhole(end, timesX32)`, the fold
+// of the whole blocks of src[0..end) (times x^32, below 2^96, when timesX32
+// is std::true_type: then the walk takes the reduction's first step itself). Reads stay inside the message: whole
+// blocks from the start, then, unless the blocks end at the last byte and it keeps all its bits, one 16-byte read
+// ending at the last byte.
 template <typename Keys, typename FoldWhole>
 [[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, uint8_t lastMask, const Keys& keys,
                                                     FoldWhole foldWhole) {
     const size_t r = n % 16;
-    // Whole blocks up to the final 16-byte read, or to the end. One call of
-    // foldWhole, so that it is inlined.
-    const bool blocksEndTheMessage = r == 0 && lastMask == 0xFF;
-    const Block acc = foldWhole(blocksEndTheMessage ? n : n - (r == 0 ? 16 : r));
-    if (blocksEndTheMessage) return reduceToCrc(acc, keys.reduce());
+    // Whole blocks to the end, or up to the final 16-byte read.
+    if (r == 0 && lastMask == 0xFF) return reduceTimesX32ToCrc(foldWhole(n, std::true_type{}), keys.reduce());
+    const Block acc = foldWhole(n - (r == 0 ? 16 : r), std::false_type{});
     // Holds the last byte; with r = 0 it is the last whole block, else it
     // overlaps bytes already folded and only its low r bytes are new.
     const Block last16 = simd::loadBigEndian(src + n - 16) & blockMask(0xFF, lastMask);
@@ -95,14 +101,19 @@ template <typename Keys, typename FoldWhole>
 // files instantiate it for their vector type.
 template <typename V, typename Keys>
 [[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
-                                                  const Keys& keys) {
+                                                 const Keys& keys) {
     using W = Walk<V, Keys>;
-    return crcByFolding(src, n, lastMask, keys, [&](size_t end) __attribute__((always_inline)) {
-        if (end >= 4 * W::kRegBytes) return W::template foldWholeBlocks<4>(src, end, first, keys);
-        if (end >= 2 * W::kRegBytes) return W::template foldWholeBlocks<2>(src, end, first, keys);
-        if (end >= W::kRegBytes) return W::template foldWholeBlocks<1>(src, end, first, keys);
-        return foldFewBlocks(src, end, first, keys);
-    });
+    const auto walk = [&](size_t end, auto timesX32) __attribute__((always_inline)) {
+        // The wide lanes take x^32 with their keys; one block takes it after.
+        constexpr bool kInLanes = decltype(timesX32)::value && V::kBlocks > 1;
+        const Block folded = end >= 4 * W::kRegBytes   ? W::template foldWholeBlocks<4, kInLanes>(src, end, first, keys)
+                             : end >= 2 * W::kRegBytes ? W::template foldWholeBlocks<2, kInLanes>(src, end, first, keys)
+                             : end >= W::kRegBytes     ? W::template foldWholeBlocks<1, kInLanes>(src, end, first, keys)
+                                                       : foldFewBlocks(src, end, first, keys);
+        const bool inLanes = kInLanes && end >= W::kRegBytes;
+        return decltype(timesX32)::value && !inLanes ? blockTimesX32(folded, keys.reduce()) : folded;
+    };
+    return crcByFolding(src, n, lastMask, keys, walk);
 }
 
 // Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, the
@@ -129,8 +140,10 @@ template <typename Keys>
     static_assert(k128LanesFrom <= 16 * kMostFewBlocks, "below the 128-bit kernel, few blocks");
     if (n >= k128LanesFrom + 16) return foldCrc128(src, n, first, lastMask, keys, crcOut);
     *crcOut = crcByFolding(
-        src, n, lastMask,
-        keys, [&](size_t end) __attribute__((always_inline)) { return foldFewBlocks(src, end, first, keys); });
+        src, n, lastMask, keys, [&](size_t end, auto timesX32) __attribute__((always_inline)) {
+            const Block folded = foldFewBlocks(src, end, first, keys);
+            return decltype(timesX32)::value ? blockTimesX32(folded, keys.reduce()) : folded;
+        });
     return lumStatusOk;
 }
 

@@ -149,14 +149,19 @@ struct Walk {
         });
     }
 
-    // Lane i moves on by kBlocks - 1 - i blocks, to the last one, and the lanes add up.
-    static Block toBlock(Reg v, const Keys& keys) {
-        if constexpr (V::kBlocks == 1) {
+    // Lane i moves on by kBlocks - 1 - i blocks, to the last one, and the
+    // lanes add up. With kTimesX32 each lane's keys also take the reduction's
+    // first step: the sum, below 2^96, is congruent to the blocks times x^32.
+    template <bool kTimesX32>
+    [[gnu::always_inline]] static Block toBlock(Reg v, const Keys& keys) {
+        if constexpr (V::kBlocks == 1 && !kTimesX32) {
             return V::sumLanes(v);
         } else {
             KeyPair lanes[V::kBlocks];
             [&]<size_t... i>(std::index_sequence<i...>) {
-                ((lanes[i] = keys.template advance<V::kBlocks - 1 - i>()), ...);
+                ((lanes[i] = kTimesX32 ? keys.template advanceTimesX32<V::kBlocks - 1 - i>()
+                                       : keys.template advance<V::kBlocks - 1 - i>()),
+                 ...);
             }
             (std::make_index_sequence<V::kBlocks>{});
             return V::sumLanes(V::fold(v, V::laneKeys(lanes)));
@@ -164,10 +169,10 @@ struct Walk {
     }
 
     // The whole blocks of src[0..end), with block 0 replaced by `first` (the
-    // caller's masked or initialised block): a 128-bit value congruent to them.
-    // end is a multiple of 16 and at least kAcc registers; every read lies in
-    // src[0..end).
-    template <size_t kAcc>
+    // caller's masked or initialised block): a 128-bit value congruent to them
+    // (with kTimesX32, to them times x^32, below 2^96). end is a multiple of 16
+    // and at least kAcc registers; every read lies in src[0..end).
+    template <size_t kAcc, bool kTimesX32 = false>
     [[gnu::always_inline]] static Block foldWholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
         constexpr size_t kPassBytes = kAcc * kRegBytes;
         Regs<kAcc> acc;
@@ -187,7 +192,7 @@ struct Walk {
         if constexpr (V::kBlocks > 1) {
             if (p != end) v = takeLastBlocks(v, src + end, (end - p) / 16, keys);
         }
-        return toBlock(v, keys);
+        return toBlock<kTimesX32>(v, keys);
     }
 };
 

@@ -45,6 +45,12 @@ struct CompiledKeys {
     static constexpr KeyPair advance() {
         return deriveAdvance(kAligned, kBlocks);
     }
+    // Moves a lane on by kBlocks blocks and times x^32 (the reduction's first
+    // step): low x^(128m + 32), high x^(128m + 96), each below 2^32.
+    template <size_t kBlocks>
+    static constexpr KeyPair advanceTimesX32() {
+        return {gf2::xPowMod(128 * kBlocks + 32, kAligned), gf2::xPowMod(128 * kBlocks + 96, kAligned)};
+    }
     static constexpr ReduceConstants reduce() {
         return {gf2::xPowMod(96, kAligned), gf2::xPowMod(64, kAligned), gf2::barrettMu(kAligned), kAligned,
                 static_cast<uint32_t>(32 - gf2::degree(kPoly))};
@@ -67,6 +73,17 @@ struct RecordKeys {
         } else {
             constexpr size_t kLow = kBlocks == 16 ? 17 : advanceLowIndex(kBlocks);
             return {operandOf(record.powMod[kLow]), operandOf(record.powMod[kLow + 1])};
+        }
+    }
+    // x^(128m + 32) is powMod's high power for m blocks, x^(128m + 96) the low
+    // power for m + 1; for m = 0, x^32 mod P' is P' without its top term.
+    template <size_t kBlocks>
+    KeyPair advanceTimesX32() const {
+        static_assert(kBlocks <= 7, "the record holds the powers up to x^992");
+        if constexpr (kBlocks == 0) {
+            return {(record.poly << shift) & 0xFFFFFFFF, record.powMod[1]};
+        } else {
+            return {record.powMod[advanceHighIndex(kBlocks)], record.powMod[advanceLowIndex(kBlocks + 1)]};
         }
     }
     ReduceConstants reduce() const {
