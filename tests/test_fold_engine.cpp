@@ -13,6 +13,7 @@
 
 #include "crc_generic/opt_poly.h"
 #include "crc_model.h"
+#include "feature_probe.h"
 #include "fold/fold_crc.h"
 #include "fold/fold_engine.h"
 #include "fold/fold_keys.h"
@@ -97,7 +98,7 @@ auto withKeys(const Source& s, const LumCRCOptPoly& record, F f) {
 class FoldEngine : public ::testing::TestWithParam<Source> {
 protected:
     void SetUp() override {
-        if (!__builtin_cpu_supports("pclmul") || !__builtin_cpu_supports("avx")) GTEST_SKIP() << "no PCLMULQDQ";
+        if (!lumtest::hardwareHasClmul()) GTEST_SKIP() << "no carry-less multiply here";
         record_ = lum::makeOptPoly(GetParam().poly);
     }
     uint32_t model(const Bytes& bytes) const { return lumtest::modelCrc(bytes, GetParam().poly); }
@@ -112,7 +113,7 @@ protected:
     LumCRCOptPoly record_{};
 };
 
-TEST_P(FoldEngine, ZeroReducesToZero) { EXPECT_EQ(reduce(_mm_setzero_si128()), 0u); }
+TEST_P(FoldEngine, ZeroReducesToZero) { EXPECT_EQ(reduce(lum::simd::makeVec(0, 0)), 0u); }
 
 TEST_P(FoldEngine, OneBlockReducesToItsCrc) {
     for (const auto& block : {Bytes(16, 0xFF), lumtest::countingBytes(16), lumtest::randomBytes(16, 1)}) {
@@ -265,10 +266,10 @@ protected:
         uint32_t crc = 0;
         switch (width) {
             case FoldWidth::k512:
-                lum::fold::foldCrc512(src, n, first, lastMask, keys, &crc);
+                if constexpr (lum::fold::kWideWalks) lum::fold::foldCrc512(src, n, first, lastMask, keys, &crc);
                 break;
             case FoldWidth::k256:
-                lum::fold::foldCrc256(src, n, first, lastMask, keys, &crc);
+                if constexpr (lum::fold::kWideWalks) lum::fold::foldCrc256(src, n, first, lastMask, keys, &crc);
                 break;
             default:
                 lum::fold::foldCrc128(src, n, first, lastMask, keys, &crc);

@@ -20,9 +20,9 @@ namespace lum::fold {
 inline uint32_t reduceToCrc(Block r, const ReduceConstants& c) {
     const Block keys = simd::makeVec(c.k64, c.k96);
     // R * x^32, below 2^96: the high half by x^96, the low half moved up 32 bits.
-    const Block r1 = simd::clmulHiLo(r, keys) ^ _mm_slli_si128(_mm_move_epi64(r), 4);
+    const Block r1 = simd::clmulHiLo(r, keys) ^ simd::lowHalfTimesX32(r);
     // Below 2^64: bits 95..64 by x^64.
-    const Block r2 = simd::clmulHiHi(r1, keys) ^ _mm_move_epi64(r1);
+    const Block r2 = simd::clmulHiHi(r1, keys) ^ simd::lowHalf(r1);
     return simd::barrettRemainder(r2, simd::makeVec(c.aligned, c.mu)) >> c.shift;
 }
 
@@ -45,11 +45,7 @@ Block partialFold(Block a, Block last16, size_t r, const Keys& keys) {
     return foldStep(split.high, split.low, keys);
 }
 
-// AND-mask for a big-endian block: `first` on its top byte, `last` on its bottom byte.
-inline Block blockMask(uint8_t first, uint8_t last) {
-    const Block ones = _mm_set1_epi8(static_cast<char>(0xFF));
-    return _mm_insert_epi8(_mm_insert_epi8(ones, first, 15), last, 0);
-}
+using simd::blockMask;
 
 // The whole blocks of src[0..end), end a multiple of 16 and at most eight
 // blocks, block 0 replaced by `first`: one accumulator, block by block,
@@ -117,9 +113,11 @@ template <typename Keys>
     if (n >= kWideFrom) {
         switch (cachedFoldWidth()) {
             case FoldWidth::k512:
-                return foldCrc512(src, n, first, lastMask, keys, crcOut);
+                if constexpr (kWideWalks) return foldCrc512(src, n, first, lastMask, keys, crcOut);
+                break;
             case FoldWidth::k256:
-                return foldCrc256(src, n, first, lastMask, keys, crcOut);
+                if constexpr (kWideWalks) return foldCrc256(src, n, first, lastMask, keys, crcOut);
+                break;
             case FoldWidth::k128:
                 break;
             case FoldWidth::kUnknown:
