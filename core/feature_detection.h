@@ -11,6 +11,7 @@
 
 namespace lum::features {
 
+#if defined(__x86_64__)
 // XCR0, the register state the operating system saves. XGETBV faults unless
 // the OS has enabled it, so ask only after CPUID reports OSXSAVE.
 inline uint64_t readXcr0() {
@@ -19,9 +20,11 @@ inline uint64_t readXcr0() {
     __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
     return (static_cast<uint64_t>(hi) << 32) | lo;
 }
+#endif
 
 // The wide folding widths are the CRC library's own choice; the core does not
-// answer for them, but one list turns everything off.
+// answer for them, but one list turns everything off. AArch64 accepts their
+// names and has no wide folds for them to turn off.
 inline constexpr uint64_t kVpclmul = 1ULL << 40;  // 256- and 512-bit carry-less folding
 inline constexpr uint64_t kAvx512 = 1ULL << 41;   // 512-bit folding
 

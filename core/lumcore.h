@@ -23,8 +23,9 @@
 extern "C" {
 #endif
 
-/* AVX-encoded PCLMULQDQ can run: the processor has PCLMULQDQ and AVX and the
- * operating system saves the XMM and YMM state. */
+/* Carry-less products can run. x86-64: AVX-encoded PCLMULQDQ, the processor
+ * has PCLMULQDQ and AVX and the operating system saves the XMM and YMM state.
+ * AArch64: NEON and PMULL, which Linux reports in AT_HWCAP. */
 #define lumFeatureClmul 0x800ULL
 
 /* Nonzero when every feature in featureMask is available, zero otherwise.

@@ -1,7 +1,12 @@
 // The core library's feature query, as the processor and LUM_DISABLE_FEATURES decide.
 #include <gtest/gtest.h>
 
+#if defined(__x86_64__)
 #include <cpuid.h>
+#elif defined(__aarch64__)
+#include <asm/hwcap.h>
+#include <sys/auxv.h>
+#endif
 
 #include <atomic>
 #include <cstdlib>
@@ -14,6 +19,10 @@
 
 namespace {
 
+#if defined(__aarch64__)
+// PMULL reported by Linux.
+bool processorAllowsClmul() { return (getauxval(AT_HWCAP) & HWCAP_PMULL) != 0; }
+#else
 // PCLMULQDQ and AVX reported, and the OS saves XMM and YMM state.
 bool processorAllowsClmul() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
@@ -23,6 +32,7 @@ bool processorAllowsClmul() {
     __asm__("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
     return (lo & 0x6) == 0x6;
 }
+#endif
 
 bool expectDisabled() {
     const char* expected = std::getenv("LUM_TEST_EXPECT_DISABLED");

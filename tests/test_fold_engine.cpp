@@ -13,6 +13,7 @@
 
 #include "crc_generic/opt_poly.h"
 #include "crc_model.h"
+#include "feature_probe.h"
 #include "fold/fold_crc.h"
 #include "fold/fold_engine.h"
 #include "fold/fold_keys.h"
@@ -97,7 +98,7 @@ auto withKeys(const Source& s, const LumCRCOptPoly& record, F f) {
 class FoldEngine : public ::testing::TestWithParam<Source> {
 protected:
     void SetUp() override {
-        if (!__builtin_cpu_supports("pclmul") || !__builtin_cpu_supports("avx")) GTEST_SKIP() << "no PCLMULQDQ";
+        if (!lumtest::hardwareHasClmul()) GTEST_SKIP() << "no carry-less multiply here";
         record_ = lum::makeOptPoly(GetParam().poly);
     }
     uint32_t model(const Bytes& bytes) const { return lumtest::modelCrc(bytes, GetParam().poly); }
@@ -112,7 +113,7 @@ protected:
     LumCRCOptPoly record_{};
 };
 
-TEST_P(FoldEngine, ZeroReducesToZero) { EXPECT_EQ(reduce(_mm_setzero_si128()), 0u); }
+TEST_P(FoldEngine, ZeroReducesToZero) { EXPECT_EQ(reduce(lum::simd::makeVec(0, 0)), 0u); }
 
 TEST_P(FoldEngine, OneBlockReducesToItsCrc) {
     for (const auto& block : {Bytes(16, 0xFF), lumtest::countingBytes(16), lumtest::randomBytes(16, 1)}) {
@@ -140,6 +141,59 @@ TEST_P(FoldEngine, PartialFoldAppendsTheLastBytes) {
         EXPECT_EQ(reduce(folded), model({message.begin(), message.begin() + static_cast<ptrdiff_t>(16 + r)}))
             << "r " << r;
     }
+}
+
+// The primitives each architecture implements on its own (vec128_x86.h,
+// vec128_neon.h) against their definitions in plain integers: a wrong lane or
+// byte order shows here by name, not only as a wrong CRC.
+TEST(Vec128Primitives, MatchTheirDefinitions) {
+    if (!lumtest::hardwareHasClmul()) GTEST_SKIP() << "no carry-less multiply here";
+    using namespace lum::simd;
+    using lumtest::SoftLane;
+    const auto expectLane = [](Block v, SoftLane want, const char* what) {
+        EXPECT_EQ(laneOf(v).high, want.high) << what;
+        EXPECT_EQ(laneOf(v).low, want.low) << what;
+    };
+    const uint64_t ah = 0x8123456789ABCDEF, al = 0xF0E1D2C3B4A59687, kh = 0x00000001DB710641, kl = 0xB1E6B0920000FFFF;
+    const Block a = makeVec(ah, al);
+    const Block k = makeVec(kh, kl);
+    expectLane(clmulLoLo(a, k), lumtest::clmul(al, kl), "clmulLoLo");
+    expectLane(clmulHiLo(a, k), lumtest::clmul(ah, kl), "clmulHiLo");
+    expectLane(clmulLoHi(a, k), lumtest::clmul(al, kh), "clmulLoHi");
+    expectLane(clmulHiHi(a, k), lumtest::clmul(ah, kh), "clmulHiHi");
+    expectLane(lowHalf(a), {0, al}, "lowHalf");
+    expectLane(highHalfDown(a), {0, ah}, "highHalfDown");
+    expectLane(lowHalfTimesX32(a), {al >> 32, al << 32}, "lowHalfTimesX32");
+    expectLane(halvesUp32(a), {ah << 32, al << 32}, "halvesUp32");
+    expectLane(halvesDown32(a), {ah >> 32, al >> 32}, "halvesDown32");
+    expectLane(fromLowWord(al), {0, al}, "fromLowWord");
+    expectLane(fromTopWord32(0x89ABCDEF), {0x89ABCDEF00000000, 0}, "fromTopWord32");
+    EXPECT_EQ(lowWord32(a), 0xB4A59687u);
+    expectLane(blockMask(0x3C, 0xA5), {0x3CFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFA5}, "blockMask");
+    const Bytes counting = lumtest::countingBytes(16);
+    expectLane(loadBigEndian(counting.data()), {0x0001020304050607, 0x08090A0B0C0D0E0F}, "loadBigEndian");
+    // Byte shifts by every count, as 128-bit integer shifts.
+    for (size_t r = 0; r <= 16; ++r) {
+        const auto left = [&](uint64_t hi, uint64_t lo, size_t bytes) -> SoftLane {
+            if (bytes == 0) return {hi, lo};
+            if (bytes >= 16) return {0, 0};
+            if (bytes >= 8) return {lo << (8 * (bytes - 8)), 0};
+            return {(hi << (8 * bytes)) | (lo >> (64 - 8 * bytes)), lo << (8 * bytes)};
+        };
+        const auto right = [&](uint64_t hi, uint64_t lo, size_t bytes) -> SoftLane {
+            if (bytes == 0) return {hi, lo};
+            if (bytes >= 16) return {0, 0};
+            if (bytes >= 8) return {0, hi >> (8 * (bytes - 8))};
+            return {hi >> (8 * bytes), (lo >> (8 * bytes)) | (hi << (64 - 8 * bytes))};
+        };
+        const std::string at = "r " + std::to_string(r);
+        expectLane(shiftLeftBytes(a, shiftLeftControl(r)), left(ah, al, r), ("shiftLeftBytes, " + at).c_str());
+        expectLane(topBytesDown(a, topDownControl(r)), right(ah, al, 16 - r), ("topBytesDown, " + at).c_str());
+    }
+    // Bit 7 of each mask byte picks: here the top byte and every other one below.
+    const Block mask = makeVec(0x8000800080008000, 0x7F807F807F807F80);
+    expectLane(blendBytes(makeVec(0, 0), makeVec(~0ULL, ~0ULL), mask), {0xFF00FF00FF00FF00, 0x00FF00FF00FF00FF},
+               "blendBytes");
 }
 
 // Moving a value on by m blocks is appending 16m zero bytes, for every m a
@@ -274,10 +328,10 @@ protected:
         uint32_t crc = 0;
         switch (width) {
             case FoldWidth::k512:
-                lum::fold::foldCrc512(src, n, first, lastMask, keys, &crc);
+                if constexpr (lum::fold::kWideWalks) lum::fold::foldCrc512(src, n, first, lastMask, keys, &crc);
                 break;
             case FoldWidth::k256:
-                lum::fold::foldCrc256(src, n, first, lastMask, keys, &crc);
+                if constexpr (lum::fold::kWideWalks) lum::fold::foldCrc256(src, n, first, lastMask, keys, &crc);
                 break;
             default:
                 lum::fold::foldCrc128(src, n, first, lastMask, keys, &crc);

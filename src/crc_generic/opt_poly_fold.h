@@ -16,9 +16,7 @@ using simd::Vec128;
 
 // I' = init aligned to the top of 32 bits (bits at or above the width drop
 // out), placed over the first 32 message bits.
-inline Vec128 initOnTop(uint32_t init, uint32_t shift) {
-    return _mm_slli_si128(_mm_cvtsi32_si128(static_cast<int>(init << shift)), 12);
-}
+inline Vec128 initOnTop(uint32_t init, uint32_t shift) { return simd::fromTopWord32(init << shift); }
 
 // Below 16 bytes the message M is read as one number and I' moved down beside
 // it by a byte shuffle: from 4 bytes on to M + I' * x^(8 len - 32), and for 1 to
@@ -27,7 +25,7 @@ inline Vec128 initOnTop(uint32_t init, uint32_t shift) {
                                                 const fold::ReduceConstants& reduce) {
     const Vec128 message = simd::loadShortNumber(src, len);
     if (len >= 4) return fold::reduceToCrc(message ^ simd::topBytesDown(initTop, simd::topDownControl(len)), reduce);
-    const Vec128 word = _mm_slli_epi64(message, 32) ^ simd::topBytesDown(initTop, simd::topDownControl(len + 4));
+    const Vec128 word = simd::halvesUp32(message) ^ simd::topBytesDown(initTop, simd::topDownControl(len + 4));
     return fold::reduceWordToCrc(word, reduce);
 }
 

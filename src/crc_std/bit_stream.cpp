@@ -39,8 +39,8 @@ static_assert(firstByteMask(31) == 0x00 && firstByteMask(32) == 0xFF);
 // quotient is q = floor(V * floor(x^96 / P') / x^64) = V + (V * lo) / x^64;
 // V * x^32 has no low bits, so the remainder is q * P' mod x^32 = q * hi mod x^32.
 inline uint32_t remainderOfWord(simd::Vec128 v, simd::Vec128 keys) {
-    const simd::Vec128 q = v ^ _mm_srli_si128(simd::clmulLoLo(v, keys), 8);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(simd::clmulLoHi(q, keys)));
+    const simd::Vec128 q = v ^ simd::highHalfDown(simd::clmulLoLo(v, keys));
+    return simd::lowWord32(simd::clmulLoHi(q, keys));
 }
 
 template <const StdCrc& crc>
@@ -56,14 +56,14 @@ uint32_t shortClmulCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last
     const uint32_t shift = 32 - crc.width;
     if (n <= 8) {
         const uint64_t m = readNumber(src, n) & topByteMask(first, n) & topByteMask(last, 1);
-        return remainderOfWord(_mm_cvtsi64_si128(static_cast<int64_t>(m)), wordReduceKeys<crc>()) >> shift;
+        return remainderOfWord(simd::fromLowWord(m), wordReduceKeys<crc>()) >> shift;
     }
     const uint64_t high = readNumber(src, n - 8) & topByteMask(first, n - 8);
     const uint64_t low = readBigEndian<8>(src + n - 8) & topByteMask(last, 1);
     const simd::Vec128 halves = simd::makeVec(high & 0xFFFFFFFF, high >> 32);  // times x^64 (hi), x^96 (lo)
     constexpr fold::ReduceConstants kReduce = StdCrcKeys<crc>::reduce();
     const simd::Vec128 reduceKeys = simd::makeVec(kReduce.k64, kReduce.k96);
-    const simd::Vec128 word = simd::clmulFold(halves, reduceKeys) ^ _mm_cvtsi64_si128(static_cast<int64_t>(low));
+    const simd::Vec128 word = simd::clmulFold(halves, reduceKeys) ^ simd::fromLowWord(low);
     return remainderOfWord(word, wordReduceKeys<crc>()) >> shift;
 }
 

@@ -19,14 +19,14 @@ namespace lum::fold {
 // R * x^32 for a 128-bit R, below 2^96 and congruent modulo P': the high
 // half by x^96, the low half moved up 32 bits.
 inline Block blockTimesX32(Block r, const ReduceConstants& c) {
-    return simd::clmulHiLo(r, simd::makeVec(c.k64, c.k96)) ^ _mm_slli_si128(_mm_move_epi64(r), 4);
+    return simd::clmulHiLo(r, simd::makeVec(c.k64, c.k96)) ^ simd::lowHalfTimesX32(r);
 }
 
 // The n-bit CRC of R from T = R * x^32 (below 2^96): bits 95..64 of T by x^64
 // bring it below 2^64, and the Barrett step gives T mod P', which shifted down
 // by 32 - n is R * x^n mod P.
 inline uint32_t reduceTimesX32ToCrc(Block t, const ReduceConstants& c) {
-    const Block word = simd::clmulHiHi(t, simd::makeVec(c.k64, c.k96)) ^ _mm_move_epi64(t);
+    const Block word = simd::clmulHiHi(t, simd::makeVec(c.k64, c.k96)) ^ simd::lowHalf(t);
     return simd::barrettRemainder(word, simd::makeVec(c.aligned, c.mu)) >> c.shift;
 }
 
@@ -52,11 +52,7 @@ Block partialFold(Block a, Block last16, size_t r, const Keys& keys) {
     return foldStep(split.high, split.low, keys);
 }
 
-// AND-mask for a big-endian block: `first` on its top byte, `last` on its bottom byte.
-inline Block blockMask(uint8_t first, uint8_t last) {
-    const Block ones = _mm_set1_epi8(static_cast<char>(0xFF));
-    return _mm_insert_epi8(_mm_insert_epi8(ones, first, 15), last, 0);
-}
+using simd::blockMask;
 
 // The whole blocks of src[0..end), end a multiple of 16 and at most eight
 // blocks, block 0 replaced by `first`: one accumulator, block by block,
@@ -128,9 +124,11 @@ template <typename Keys>
     if (n >= kWideFrom) {
         switch (cachedFoldWidth()) {
             case FoldWidth::k512:
-                return foldCrc512(src, n, first, lastMask, keys, crcOut);
+                if constexpr (kWideWalks) return foldCrc512(src, n, first, lastMask, keys, crcOut);
+                break;
             case FoldWidth::k256:
-                return foldCrc256(src, n, first, lastMask, keys, crcOut);
+                if constexpr (kWideWalks) return foldCrc256(src, n, first, lastMask, keys, crcOut);
+                break;
             case FoldWidth::k128:
                 break;
             case FoldWidth::kUnknown:

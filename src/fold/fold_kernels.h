@@ -38,8 +38,13 @@ LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask
 // Four 128-bit accumulators (the four registers of crcByWalk) from four blocks on; below, one.
 inline constexpr size_t k128Lanes = 4;
 inline constexpr size_t k128LanesFrom = 16 * k128Lanes;
-// The wide walks from one 512-bit register of whole blocks on.
+// The wide walks from one 512-bit register of whole blocks on; x86-64 alone has them.
 inline constexpr size_t kWideFrom = 64 + 16;
+#if defined(__x86_64__)
+inline constexpr bool kWideWalks = true;
+#else
+inline constexpr bool kWideWalks = false;
+#endif
 
 template <typename... Sources>
 struct SourceList {};

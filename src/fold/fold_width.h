@@ -9,7 +9,7 @@ namespace lum::fold {
 
 enum class FoldWidth : uint8_t {
     kUnknown = 0,  // not decided yet
-    k128 = 1,      // PCLMULQDQ
+    k128 = 1,      // PCLMULQDQ (x86-64), PMULL (AArch64)
     k256 = 2,      // VPCLMULQDQ with AVX2, YMM state saved
     k512 = 3,      // VPCLMULQDQ with AVX-512 F, BW and VL, ZMM and opmask state saved
 };

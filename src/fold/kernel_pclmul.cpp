@@ -1,4 +1,5 @@
-// The 128-bit walk: PCLMULQDQ in the AVX encoding, the library's own flags.
+// The 128-bit walk: PCLMULQDQ in the AVX encoding on x86-64, PMULL on AArch64,
+// the library's own flags.
 #include "fold/fold_crc.h"
 #include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"

@@ -1,10 +1,17 @@
-// The 128-bit vector type of the folding engine (PCLMULQDQ, AVX encoding), and
-// the run-time helpers over 128-bit values that every folding path shares:
-// carry-less products, byte-order loads, byte shifts, Barrett reduction.
-// Intrinsics live here and in the wider vector types, so that kernels read as algebra.
+// The 128-bit vector type of the folding engine, and the run-time helpers
+// over 128-bit values that every folding path shares: carry-less products,
+// byte-order loads, byte shifts, Barrett reduction. The primitives come per
+// architecture (vec128_x86.h, vec128_neon.h); intrinsics live there and in the
+// wider vector types, so that kernels read as algebra.
 #pragma once
 
-#include <immintrin.h>
+#if defined(__x86_64__)
+#include "fold/vec128_x86.h"
+#elif defined(__aarch64__)
+#include "fold/vec128_neon.h"
+#else
+#error "carry-less folding is built for x86-64 and AArch64"
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -15,34 +22,13 @@
 
 namespace lum::simd {
 
-using Vec128 = __m128i;
-
-// Products of one 64-bit half of a with one of k (a.lo*k.lo, a.hi*k.hi, ...).
-inline Vec128 clmulLoLo(Vec128 a, Vec128 k) { return _mm_clmulepi64_si128(a, k, 0x00); }
-inline Vec128 clmulHiLo(Vec128 a, Vec128 k) { return _mm_clmulepi64_si128(a, k, 0x01); }
-inline Vec128 clmulLoHi(Vec128 a, Vec128 k) { return _mm_clmulepi64_si128(a, k, 0x10); }
-inline Vec128 clmulHiHi(Vec128 a, Vec128 k) { return _mm_clmulepi64_si128(a, k, 0x11); }
-
 // v.lo * keys.lo + v.hi * keys.hi: each half of v moved on by its own power of x.
 inline Vec128 clmulFold(Vec128 v, Vec128 keys) { return clmulLoLo(v, keys) ^ clmulHiHi(v, keys); }
 
 // GCC and Clang define ^, & and | on vector types: they compile to the
 // same XOR, AND and OR instructions as the intrinsics.
 
-// Two 64-bit words as one value: hi is bits 127..64, lo bits 63..0.
-inline Vec128 makeVec(uint64_t hi, uint64_t lo) {
-    return _mm_set_epi64x(static_cast<int64_t>(hi), static_cast<int64_t>(lo));
-}
-inline uint64_t lowWord(Vec128 v) { return static_cast<uint64_t>(_mm_cvtsi128_si64(v)); }
-inline uint64_t highWord(Vec128 v) { return static_cast<uint64_t>(_mm_extract_epi64(v, 1)); }
-
-// Bytes in reverse order: 16 message bytes become one big-endian number, the
-// first byte in bits 127..120, each byte keeping its own bit order.
-inline Vec128 byteReverse(Vec128 v) {
-    const Vec128 reverse = _mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    return _mm_shuffle_epi8(v, reverse);
-}
-inline Vec128 loadUnaligned(const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+// 16 message bytes at p as one big-endian number.
 inline Vec128 loadBigEndian(const uint8_t* p) { return byteReverse(loadUnaligned(p)); }
 
 // The len (< 16) bytes at p as one number, p[0] most significant, in the low
@@ -77,14 +63,9 @@ inline Vec128 shiftLeftControl(size_t r) { return loadUnaligned(kShiftControl + 
 inline Vec128 topDownControl(size_t r) { return loadUnaligned(kTopDownControl.bytes + 16 - r); }
 
 // v shifted left by r bytes (times x^(8r), truncated to 128 bits).
-inline Vec128 shiftLeftBytes(Vec128 v, Vec128 leftControl) { return _mm_shuffle_epi8(v, leftControl); }
+inline Vec128 shiftLeftBytes(Vec128 v, Vec128 leftControl) { return shuffleBytes(v, leftControl); }
 // v shifted right by 16 - r bytes: the top r bytes moved to the bottom.
-inline Vec128 topBytesDown(Vec128 v, Vec128 downControl) { return _mm_shuffle_epi8(v, downControl); }
-
-// Byte by byte: from `whereSet` where bit 7 of `mask` is set, else from `whereClear`.
-inline Vec128 blendBytes(Vec128 whereClear, Vec128 whereSet, Vec128 mask) {
-    return _mm_blendv_epi8(whereClear, whereSet, mask);
-}
+inline Vec128 topBytesDown(Vec128 v, Vec128 downControl) { return shuffleBytes(v, downControl); }
 
 // V * x^(8r) + T, 128 + 8r bits, for the last r message bytes T (1..15), split
 // at bit 128. `last16` is the big-endian read that ends at the last byte: its
@@ -102,8 +83,8 @@ inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
 // (keys: lo mu = floor(x^64 / P'), hi P'): q = floor(floor(W / x^32) * mu / x^32)
 // is the quotient, and W + q * P' < x^32 the remainder.
 inline uint32_t barrettRemainder(Vec128 w, Vec128 keys) {
-    const Vec128 q = _mm_srli_epi64(clmulLoLo(_mm_srli_epi64(w, 32), keys), 32);
-    return static_cast<uint32_t>(_mm_cvtsi128_si32(w ^ clmulLoHi(q, keys)));
+    const Vec128 q = halvesDown32(clmulLoLo(halvesDown32(w), keys));
+    return lowWord32(w ^ clmulLoHi(q, keys));
 }
 
 }  // namespace lum::simd

@@ -11,6 +11,10 @@
 #else
 #include <dlfcn.h>
 #endif
+#if defined(__aarch64__)
+#include <asm/hwcap.h>
+#include <sys/auxv.h>
+#endif
 
 namespace lumtest {
 namespace {
@@ -90,7 +94,11 @@ void resetFeatureCalls() {
 }
 bool coreAllowsClmul() { return coreQuery()(0x800) != 0; }
 
+#if defined(__aarch64__)
+bool hardwareHasClmul() { return (getauxval(AT_HWCAP) & HWCAP_PMULL) != 0; }
+#else
 bool hardwareHasClmul() { return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("avx"); }
+#endif
 
 std::vector<FeatureAnswer> forcibleAnswers() {
     if (hardwareHasClmul()) return {FeatureAnswer::Zero, FeatureAnswer::NonZero};
