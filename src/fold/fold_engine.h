@@ -72,7 +72,7 @@ inline constexpr size_t kLongestFlatAdvance = 8;
 // `value`: a run-time count turned into a constant of its own copy of code.
 template <size_t kCount, typename F>
 [[gnu::always_inline]] inline auto withConstant(size_t value, F f) {
-    return [&]<size_t... i>(std::index_sequence<i...>) {
+    return [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
         decltype(f(std::integral_constant<size_t, 0>{})) out{};
         static_cast<void>(((value == i ? (out = f(std::integral_constant<size_t, i>{}), true) : false) || ...));
         return out;
@@ -110,7 +110,7 @@ struct Walk {
             return c[0];
         } else if constexpr ((n - 1) * V::kBlocks <= kLongestFlatAdvance) {
             Reg sum = c[n - 1];
-            [&]<size_t... i>(std::index_sequence<i...>) {
+            [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
                 ((sum = V::fold(c[i], key<(n - 1 - i) * V::kBlocks>(keys), sum)), ...);
             }
             (std::make_index_sequence<n - 1>{});
@@ -143,10 +143,11 @@ struct Walk {
     // on by their number and takes them, read as a register ending at `end`.
     static Reg takeLastBlocks(Reg v, const uint8_t* end, size_t left, const Keys& keys) {
         const Reg last = V::loadLastBlocks(end - kRegBytes, left);
-        return withConstant<V::kBlocks>(left, [&](auto m) {
-            constexpr size_t kBlocks = decltype(m)::value;
-            return kBlocks == 0 ? v : V::fold(v, key<kBlocks>(keys), last);
-        });
+        return withConstant<V::kBlocks>(
+            left, [&](auto m) __attribute__((always_inline)) {
+                constexpr size_t kBlocks = decltype(m)::value;
+                return kBlocks == 0 ? v : V::fold(v, key<kBlocks>(keys), last);
+            });
     }
 
     // Lane i moves on by kBlocks - 1 - i blocks, to the last one, and the
@@ -158,7 +159,7 @@ struct Walk {
             return V::sumLanes(v);
         } else {
             KeyPair lanes[V::kBlocks];
-            [&]<size_t... i>(std::index_sequence<i...>) {
+            [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
                 ((lanes[i] = kTimesX32 ? keys.template advanceTimesX32<V::kBlocks - 1 - i>()
                                        : keys.template advance<V::kBlocks - 1 - i>()),
                  ...);
@@ -180,14 +181,16 @@ struct Walk {
         for (size_t j = 0; j < kAcc; ++j) acc[j] = V::load(src + j * kRegBytes);
         acc[0] = V::replaceFirstBlock(acc[0], first);
         const Reg stride = key<kAcc * V::kBlocks>(keys);
-        size_t p = runPasses<kPassBytes, kFetchAhead>(src, kPassBytes, end, [&](size_t at) {
+        size_t p = runPasses<kPassBytes, kFetchAhead>(
+            src, kPassBytes, end, [&](size_t at) __attribute__((always_inline)) {
 #pragma GCC unroll 8
-            for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
-        });
+                for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
+            });
         const size_t extra = (end - p) / kRegBytes;
-        Reg v = withConstant<kAcc>(extra, [acc, at = src + p, stride, &keys](auto e) {
-            return takeExtraAndCombine<decltype(e)::value>(acc, at, stride, keys);
-        });
+        Reg v = withConstant<kAcc>(
+            extra, [ acc, at = src + p, stride, &keys ](auto e) __attribute__((always_inline)) {
+                return takeExtraAndCombine<decltype(e)::value>(acc, at, stride, keys);
+            });
         p += extra * kRegBytes;
         if constexpr (V::kBlocks > 1) {
             if (p != end) v = takeLastBlocks(v, src + end, (end - p) / 16, keys);
