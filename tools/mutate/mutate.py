@@ -11,6 +11,7 @@ import re
 import shutil
 import subprocess
 import sys
+import tempfile
 import threading
 import time
 import tomllib
@@ -73,14 +74,30 @@ def select(faults, only):
     return chosen
 
 
+# The most output kept from one command: its first and its last part. A fault
+# can make a test print without end (a failed check in a loop that no longer
+# stops), and the verdict needs only the build's first error or ctest's summary.
+KEPT_OUTPUT = 1 << 20
+
+
 def run(cmd, cwd, env, timeout=None):
     """Runs cmd and returns (exit status, combined output); a timeout counts as failure."""
-    try:
-        done = subprocess.run(cmd, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                              text=True, errors="replace", timeout=timeout)
-        return done.returncode, done.stdout
-    except subprocess.TimeoutExpired as expired:
-        return -1, f"timed out after {timeout} s\n{expired.stdout or ''}"
+    with tempfile.TemporaryFile() as log:
+        try:
+            status = subprocess.run(cmd, cwd=cwd, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                    timeout=timeout).returncode
+            note = ""
+        except subprocess.TimeoutExpired:
+            status, note = -1, f"timed out after {timeout} s\n"
+        size = log.tell()
+        log.seek(0)
+        if size <= 2 * KEPT_OUTPUT:
+            text = log.read()
+        else:
+            head = log.read(KEPT_OUTPUT)
+            log.seek(size - KEPT_OUTPUT)
+            text = head + b"\n[...]\n" + log.read()
+    return status, note + text.decode(errors="replace")
 
 
 def git(repo, *args):
@@ -106,6 +123,11 @@ def clean_env():
     # The suite sets LUM_DISABLE_FEATURES itself; CI would turn warnings into errors.
     for name in ("LUM_DISABLE_FEATURES", "CI", "CMAKE_BUILD_PARALLEL_LEVEL", "CTEST_PARALLEL_LEVEL"):
         env.pop(name, None)
+    # A test stops at its first failed check: one is enough for the verdict, and
+    # a fault that turns a check inside a loop into a flood of failures (a walk
+    # reading on past its end under the software model) otherwise writes
+    # gigabytes into ctest's log before the timeout.
+    env["GTEST_BREAK_ON_FAILURE"] = "1"
     return env
 
 
