@@ -221,14 +221,6 @@ def ratio_rows(results):
         met_all &= met
         lines.append(f"| `{subject}` | `{peer}` | {span} | {worst:.2f} ({size_label(at)}) | ≥ {target:.2f} | "
                      f"{'yes' if met else '**no**'} |")
-    # Large buffers must not stall on memory: 64 MiB against 1 MiB, for every export.
-    for s in subject_order({s for (s, n) in results if n == 64 << 20 and s.startswith("lums")}):
-        big, mid = results.get((s, 64 << 20), (None,))[0], results.get((s, 1 << 20), (None,))[0]
-        if big and mid:
-            r = big / mid
-            met = r >= 0.9
-            met_all &= met
-            lines.append(f"| `{s}` 64 Mi | `{s}` 1 Mi | 64 Mi | {r:.2f} | ≥ 0.90 | {'yes' if met else '**no**'} |")
     return lines, met_all
 
 

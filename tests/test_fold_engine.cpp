@@ -279,15 +279,15 @@ TEST_P(SoftWalk, EveryBlockOnceAndNothingOutside) {
     const auto& [walk, source] = GetParam();
     using Check = void (*)(const Source&);
     const std::map<std::pair<size_t, size_t>, Check> checks = {
-        {{1, 1}, checkSoftWalk<1, 1>}, {{1, 8}, checkSoftWalk<1, 8>}, {{2, 2}, checkSoftWalk<2, 2>},
+        {{1, 1}, checkSoftWalk<1, 1>}, {{1, 4}, checkSoftWalk<1, 4>}, {{2, 2}, checkSoftWalk<2, 2>},
         {{2, 4}, checkSoftWalk<2, 4>}, {{4, 1}, checkSoftWalk<4, 1>}, {{4, 2}, checkSoftWalk<4, 2>},
         {{4, 4}, checkSoftWalk<4, 4>}};
     checks.at({walk.lanes, walk.accumulators})(source);
 }
 
-// The walks the kernels build: 128 bits with one and eight accumulators,
+// The walks the kernels build: 128 bits with one and four accumulators,
 // 256 bits with two and four, 512 bits with one, two and four.
-const WalkCase kWalks[] = {{1, 1}, {1, 8}, {2, 2}, {2, 4}, {4, 1}, {4, 2}, {4, 4}};
+const WalkCase kWalks[] = {{1, 1}, {1, 4}, {2, 2}, {2, 4}, {4, 1}, {4, 2}, {4, 4}};
 
 INSTANTIATE_TEST_SUITE_P(EveryWidth, SoftWalk,
                          ::testing::Combine(::testing::ValuesIn(kWalks), ::testing::ValuesIn(kSources)),
@@ -375,6 +375,19 @@ INSTANTIATE_TEST_SUITE_P(EveryWidth, HardwareWalks,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+#if defined(__x86_64__)
+// What the library finds the machine supports, against the compiler's own
+// runtime report (which also checks the state the operating system saves):
+// the tests above skip a width by the library's answer, so it is pinned here.
+TEST(FoldWidthChoice, TheSupportedWidthIsWhatTheProcessorReports) {
+    const bool vpclmul = __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx2");
+    const bool avx512 =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+    const FoldWidth expected = !vpclmul ? FoldWidth::k128 : avx512 ? FoldWidth::k512 : FoldWidth::k256;
+    EXPECT_EQ(lum::fold::widestSupportedFoldWidth(), expected);
+}
+#endif
 
 // LUM_DISABLE_FEATURES caps the width, whatever the machine offers.
 TEST(FoldWidthChoice, DisabledNamesCapTheWidth) {
