@@ -24,8 +24,11 @@
 //   register's lanes come in as a register read to end at the last whole
 //   block, with the lanes before them zero, once the combined register has
 //   moved on by their number.
-// The caller then folds in the last bytes and reduces the 128-bit value to
-// the CRC (fold_crc.h): R * x^n mod P = (R * x^32 mod P') / x^(32 - n).
+// - Reduction: the CRC of a 128-bit R is R * x^n mod P = (R * x^32 mod P') /
+//   x^(32 - n). Its first step, R * x^32 below 2^96, can ride on the lanes'
+//   last move: keys x^(128m + 32) and x^(128m + 96), below 2^32, give each
+//   lane's share of R * x^32 directly (kTimesX32).
+// The caller then folds in the last bytes and finishes the reduction (fold_crc.h).
 #pragma once
 
 #include <cstddef>
