@@ -3,6 +3,7 @@
 // reduction of the 128-bit value to the CRC.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -74,8 +75,9 @@ template <typename Keys>
 // The CRC of src[0..n), n >= 17, with block 0 replaced by `first` and the
 // last byte ANDed with `lastMask`, from `foldWhole(end, timesX32)`, the fold
 // of the whole blocks of src[0..end) (times x^32, below 2^96, when timesX32
-// is std::true_type: then the walk takes the reduction's first step itself). Reads stay inside the message: whole
-// blocks from the start, then, unless the blocks end at the last byte and it keeps all its bits, one 16-byte read
+// is std::true_type: then the walk takes the reduction's first step itself).
+// Reads stay inside the message: whole blocks from the start, then, unless
+// the blocks end at the last byte and it keeps all its bits, one 16-byte read
 // ending at the last byte.
 template <typename Keys, typename FoldWhole>
 [[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, uint8_t lastMask, const Keys& keys,
@@ -91,23 +93,34 @@ template <typename Keys, typename FoldWhole>
     return reduceToCrc(all, keys.reduce());
 }
 
+// The kernels are handed n >= kWideFrom or n >= k128LanesFrom + 16, so their
+// walks take at least this many bytes of whole blocks.
+inline constexpr size_t kLeastWalkBytes = std::min(kWideFrom, k128LanesFrom + 16) - 16;
+
+// The whole blocks of src[0..end) through a walk of V registers with kAcc
+// accumulators, halved while end is short of them; only the counts that
+// some end at least kLeastWalkBytes long can need are built.
+template <typename V, size_t kAcc, bool kTimesX32, typename Keys>
+[[gnu::always_inline]] inline Block walkFolding(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+    using W = Walk<V, Keys>;
+    if constexpr (kAcc > 1 && kAcc * W::kRegBytes > kLeastWalkBytes) {
+        if (end < kAcc * W::kRegBytes) return walkFolding<V, kAcc / 2, kTimesX32>(src, end, first, keys);
+    }
+    return W::template foldWholeBlocks<kAcc, kTimesX32>(src, end, first, keys);
+}
+
 // The CRC as crcByFolding gives it, the whole blocks through a walk of V
 // registers: four accumulators from four registers of blocks on, two from
-// two, one from one, and below a register the few-block loop. The kernel
-// files instantiate it for their vector type.
+// two, one from one. The kernel files instantiate it for their vector type.
 template <typename V, typename Keys>
 [[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                                                  const Keys& keys) {
-    using W = Walk<V, Keys>;
+    static_assert(V::kBlocks * 16 <= kLeastWalkBytes, "a register of whole blocks from the first length on");
     const auto walk = [&](size_t end, auto timesX32) __attribute__((always_inline)) {
-        // The wide lanes take x^32 with their keys; one block takes it after.
+        // The wide lanes take x^32 with their keys; a single lane takes it after.
         constexpr bool kInLanes = decltype(timesX32)::value && V::kBlocks > 1;
-        const Block folded = end >= 4 * W::kRegBytes   ? W::template foldWholeBlocks<4, kInLanes>(src, end, first, keys)
-                             : end >= 2 * W::kRegBytes ? W::template foldWholeBlocks<2, kInLanes>(src, end, first, keys)
-                             : end >= W::kRegBytes     ? W::template foldWholeBlocks<1, kInLanes>(src, end, first, keys)
-                                                       : foldFewBlocks(src, end, first, keys);
-        const bool inLanes = kInLanes && end >= W::kRegBytes;
-        return decltype(timesX32)::value && !inLanes ? blockTimesX32(folded, keys.reduce()) : folded;
+        const Block folded = walkFolding<V, 4, kInLanes>(src, end, first, keys);
+        return decltype(timesX32)::value && !kInLanes ? blockTimesX32(folded, keys.reduce()) : folded;
     };
     return crcByFolding(src, n, lastMask, keys, walk);
 }

@@ -38,7 +38,6 @@ struct ReduceConstants {
 // the build, derived by rule, so any number of blocks can be asked for.
 template <uint64_t kPoly>
 struct CompiledKeys {
-    static constexpr uint64_t kPolynomial = kPoly;
     static constexpr uint64_t kAligned = gf2::alignedPoly(kPoly);
 
     template <size_t kBlocks>
