@@ -342,7 +342,9 @@ protected:
 };
 
 TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
-    const auto& [walk, source] = GetParam();
+    // Named references, not a structured binding: the lambda below captures them.
+    const HardwareWalk& walk = std::get<0>(GetParam());
+    const Source& source = std::get<1>(GetParam());
     const LumCRCOptPoly record = lum::makeOptPoly(source.poly);
     const size_t fetchAhead =
         walk.width == FoldWidth::k128 ? lum::fold::kPrefetchDistance<1> : lum::fold::kPrefetchDistance<2>;
