@@ -39,17 +39,26 @@ static_assert(lum::gf2::xPowMod(3, 0xB) == 0x3);       // x^3 = x + 1  mod x^3+x
 static_assert(lum::gf2::xPowQuotient(4, 0xB) == 0x2);  // x^4 = x * (x^3+x+1) + x^2+x
 static_assert(lum::gf2::clmul64(0x3, 0x3) == 0x5);     // (x+1)^2 = x^2+1
 
-// floor(x^64 / P') * P' + (x^64 mod P') = x^64, checked by carry-less arithmetic in two halves.
-TEST(Gf2, BarrettMuIsTheQuotientOfX64) {
+// floor(x^e / P') * P' + (x^e mod P') = x^e for the two Barrett quotients the
+// reduction uses, e = 64 (mu) and e = 96 (whose x^64 term the word drops),
+// checked by carry-less arithmetic on 128 bits.
+TEST(Gf2, BarrettQuotientsOfX64AndX96) {
+    __extension__ typedef unsigned __int128 Wide;
+    const auto clmul128 = [](Wide a, uint64_t b) {
+        Wide product = 0;
+        for (int i = 0; i < 64; ++i) {
+            if ((b >> i) & 1) product ^= a << i;
+        }
+        return product;
+    };
     for (const uint64_t poly : {0x11023ULL, 0x1864CFBULL, 0x1800063ULL, 0x1B2B117ULL, 0x104C11DB7ULL, 0x107ULL}) {
         const uint64_t aligned = lum::gf2::alignedPoly(poly);
-        const uint64_t mu = lum::gf2::barrettMu(aligned);
-        EXPECT_EQ(mu >> 32, 1u);
-        uint64_t low = 0;  // mu * P' has degree 64; its low 64 bits must be x^64 mod P'
-        for (int i = 0; i < 33; ++i) {
-            if ((mu >> i) & 1) low ^= aligned << i;
+        EXPECT_EQ(lum::gf2::barrettMu(aligned) >> 32, 1u);
+        for (const unsigned e : {64u, 96u}) {
+            const Wide quotient = Wide{lum::gf2::xPowQuotient(e, aligned)} | Wide{1} << (e - 32);
+            EXPECT_EQ(clmul128(quotient, aligned), (Wide{1} << e) ^ lum::gf2::xPowMod(e, aligned))
+                << std::hex << poly << " x^" << std::dec << e;
         }
-        EXPECT_EQ(low, lum::gf2::xPowMod(64, aligned)) << std::hex << poly;
     }
 }
 

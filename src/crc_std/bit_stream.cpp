@@ -34,37 +34,22 @@ static_assert(firstByteMask(3) == 0xF8 && lastByteMask(6) == 0x3F && lastByteMas
 static_assert(firstByteMask(8) == 0x00 && firstByteMask(33) == 0xFE);
 static_assert(firstByteMask(31) == 0x00 && firstByteMask(32) == 0xFF);
 
-// The remainder of V * x^32 modulo P' for a 64-bit V, in two products (keys:
-// lo floor(x^96 / P') less its x^64 term, hi P' less its x^32 term). The
-// quotient is q = floor(V * floor(x^96 / P') / x^64) = V + (V * lo) / x^64;
-// V * x^32 has no low bits, so the remainder is q * P' mod x^32 = q * hi mod x^32.
-inline uint32_t remainderOfWord(simd::Vec128 v, simd::Vec128 keys) {
-    const simd::Vec128 q = v ^ simd::highHalfDown(simd::clmulLoLo(v, keys));
-    return simd::lowWord32(simd::clmulLoHi(q, keys));
-}
-
-template <const StdCrc& crc>
-simd::Vec128 wordReduceKeys() {
-    return simd::makeVec(StdCrcKeys<crc>::kAligned & 0xFFFFFFFF, crc.shortReduce.muOf96);
-}
-
 // Up to 16 bytes the message polynomial M itself is reduced, no fold: up to 8
 // bytes it is one word; else M = H * x^64 + L, and H's halves times x^96 and
 // x^64 mod P' added to L give a word congruent to M.
 template <const StdCrc& crc>
 uint32_t shortClmulCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
-    const uint32_t shift = 32 - crc.width;
+    constexpr fold::ReduceConstants kReduce = StdCrcKeys<crc>::reduce();
     if (n <= 8) {
         const uint64_t m = readNumber(src, n) & topByteMask(first, n) & topByteMask(last, 1);
-        return remainderOfWord(simd::fromLowWord(m), wordReduceKeys<crc>()) >> shift;
+        return fold::wordTimesX32Remainder(simd::fromLowWord(m), kReduce) >> kReduce.shift;
     }
     const uint64_t high = readNumber(src, n - 8) & topByteMask(first, n - 8);
     const uint64_t low = readBigEndian<8>(src + n - 8) & topByteMask(last, 1);
     const simd::Vec128 halves = simd::makeVec(high & 0xFFFFFFFF, high >> 32);  // times x^64 (hi), x^96 (lo)
-    constexpr fold::ReduceConstants kReduce = StdCrcKeys<crc>::reduce();
     const simd::Vec128 reduceKeys = simd::makeVec(kReduce.k64, kReduce.k96);
     const simd::Vec128 word = simd::clmulFold(halves, reduceKeys) ^ simd::fromLowWord(low);
-    return remainderOfWord(word, wordReduceKeys<crc>()) >> shift;
+    return fold::wordTimesX32Remainder(word, kReduce) >> kReduce.shift;
 }
 
 // From 17 bytes on, out of line: the short paths then save no registers for it.

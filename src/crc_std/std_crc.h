@@ -54,21 +54,11 @@ constexpr SliceTables deriveSliceTables(uint64_t poly) {
     return t;
 }
 
-// The carry-less reduction of one 64-bit word W: floor(W * floor(x^96 / P') / x^64)
-// is the quotient of W * x^32 by P'.
-struct ShortReduce {
-    uint64_t muOf96;  // floor(x^96 / P') less its x^64 term
-};
-
-// The x^64 term falls off the word.
-constexpr ShortReduce deriveShortReduce(uint64_t poly) { return {gf2::xPowQuotient(96, gf2::alignedPoly(poly))}; }
-
 // MSB-first, no initial value, no final XOR, no reflection. The folding
 // constants are the engine's, compiled in for `poly` (fold::CompiledKeys).
 struct StdCrc {
     uint32_t width;
     uint64_t poly;  // top term included
-    ShortReduce shortReduce;
     LaneShifts lanes;
     SliceTables tables;
 };
@@ -76,7 +66,6 @@ struct StdCrc {
 constexpr StdCrc makeStdCrc(uint64_t poly) {
     return {static_cast<uint32_t>(gf2::degree(poly)),
             poly,
-            deriveShortReduce(poly),
             deriveLaneShifts(poly),
             deriveSliceTables(poly)};
 }
@@ -117,13 +106,6 @@ constexpr bool sliceTablesMatchBitwise(const StdCrc& crc) {
 }
 static_assert(sliceTablesMatchBitwise(kCrc16) && sliceTablesMatchBitwise(kCrc24a) && sliceTablesMatchBitwise(kCrc24b) &&
               sliceTablesMatchBitwise(kCrc24c));
-// floor(x^96 / P') = floor(x^64 / P') * x^32 + (a quotient below x^32).
-template <const StdCrc& crc>
-constexpr bool shortReduceExtendsMu() {
-    return (crc.shortReduce.muOf96 >> 32) == (StdCrcKeys<crc>::reduce().mu & 0xFFFFFFFF);
-}
-static_assert(shortReduceExtendsMu<kCrc16>() && shortReduceExtendsMu<kCrc24a>() && shortReduceExtendsMu<kCrc24b>() &&
-              shortReduceExtendsMu<kCrc24c>());
 // The budget of read-only data per CRC.
 static_assert(sizeof(SliceTables) <= 8 * 1024);
 

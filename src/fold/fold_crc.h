@@ -23,10 +23,22 @@ inline Block blockTimesX32(Block r, const ReduceConstants& c) {
     return simd::clmulHiLo(r, simd::makeVec(c.k64, c.k96)) ^ simd::lowHalfTimesX32(r);
 }
 
-// The n-bit CRC of R from T = R * x^32 (below 2^96): bits 95..64 of T by x^64
-// bring it below 2^64, and the Barrett step gives T mod P', which shifted down
-// by 32 - n is R * x^n mod P.
+// W * x^32 mod P' for the 64-bit W in the low half of w, in two products:
+// q = floor(W * floor(x^96 / P') / x^64) is the quotient, and since the x^64
+// term of floor(x^96 / P') gives W itself, q = W + the high half of W * muOf96.
+// The remainder is the low 32 bits of q * P': W * x^32 has none.
+inline uint32_t wordTimesX32Remainder(Block w, const ReduceConstants& c) {
+    const Block keys = simd::makeVec(c.aligned & 0xFFFFFFFF, c.muOf96);
+    const Block q = w ^ simd::highHalfDown(simd::clmulLoLo(w, keys));
+    return simd::lowWord32(simd::clmulLoHi(q, keys));
+}
+
+// The n-bit CRC of R from T = R * x^32 (below 2^96): T mod P' shifted down by
+// 32 - n is R * x^n mod P. With x^96's quotient, T = H * x^32 + L reduces as
+// H * x^32 mod P' + L; without, bits 95..64 of T by x^64 bring it below 2^64
+// and the Barrett step of x^64's quotient gives T mod P'.
 inline uint32_t reduceTimesX32ToCrc(Block t, const ReduceConstants& c) {
+    if (c.muOf96 != 0) return (wordTimesX32Remainder(simd::down32(t), c) ^ simd::lowWord32(t)) >> c.shift;
     const Block word = simd::clmulHiHi(t, simd::makeVec(c.k64, c.k96)) ^ simd::lowHalf(t);
     return simd::barrettRemainder(word, simd::makeVec(c.aligned, c.mu)) >> c.shift;
 }

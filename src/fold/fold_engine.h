@@ -27,7 +27,9 @@
 // - Reduction: the CRC of a 128-bit R is R * x^n mod P = (R * x^32 mod P') /
 //   x^(32 - n). Its first step, R * x^32 below 2^96, can ride on the lanes'
 //   last move: keys x^(128m + 32) and x^(128m + 96), below 2^32, give each
-//   lane's share of R * x^32 directly (kTimesX32).
+//   lane's share of R * x^32 directly (kTimesX32). A value below 2^96 then
+//   reduces in two products with floor(x^96 / P'), which compiled sources
+//   carry, or in three with floor(x^64 / P') alone, as a caller's record has.
 // The caller then folds in the last bytes and finishes the reduction (fold_crc.h).
 #pragma once
 
@@ -106,12 +108,12 @@ struct Walk {
 
     // Registers c[0..n), consecutive and c[n - 1] the last, as one register
     // ending where c[n - 1] ends: each moved on in one step while the keys
-    // allow, else pairs half the run apart first.
+    // allow (compiled keys always do), else pairs half the run apart first.
     template <size_t n>
     static Reg combine(const Regs<n>& c, const Keys& keys) {
         if constexpr (n == 1) {
             return c[0];
-        } else if constexpr ((n - 1) * V::kBlocks <= kLongestFlatAdvance) {
+        } else if constexpr (Keys::kEveryAdvance || (n - 1) * V::kBlocks <= kLongestFlatAdvance) {
             Reg sum = c[n - 1];
             [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
                 ((sum = V::fold(c[i], key<(n - 1 - i) * V::kBlocks>(keys), sum)), ...);

@@ -57,6 +57,20 @@ using FoldSources = SourceList<CompiledKeys<builtInOptPolys[0].poly>, CompiledKe
                                CompiledKeys<kT10DifPoly>, RecordKeys>;
 static_assert(std::size(builtInOptPolys) == 6, "a source for each built-in record");
 
+// floor(x^96 / P') = floor(x^64 / P') * x^32 + (a quotient below x^32), for
+// every compiled source; and its low 64 bits are never 0, which reads as none.
+template <typename Keys>
+constexpr bool quotientOf96ExtendsMu() {
+    if constexpr (Keys::kEveryAdvance) {
+        constexpr ReduceConstants c = Keys::reduce();
+        return c.muOf96 >> 32 == (c.mu & 0xFFFFFFFF) && c.muOf96 != 0;
+    }
+    return true;
+}
+static_assert([]<typename... Sources>(SourceList<Sources...>) {
+    return (quotientOf96ExtendsMu<Sources>() && ...);
+}(FoldSources{}));
+
 // The walks of a kernel file for every source, kept by [[gnu::used]] so that
 // each is built: `[[gnu::used]] constexpr auto kWalks = walksFor<...>(FoldSources{});`.
 #define LUM_FOLD_WALKS_FOR(walk) \

@@ -25,13 +25,16 @@ constexpr KeyPair deriveAdvance(uint64_t aligned, uint64_t blocks) {
 }
 
 // The constants of the final reduction: K96 and K64 (below 2^32), the Barrett
-// mu = floor(x^64 / P'), P' itself, and the shift 32 - n back to the width.
+// mu = floor(x^64 / P'), P' itself, the shift 32 - n back to the width, and
+// floor(x^96 / P') less its x^64 term, which reduces a 96-bit value in two
+// products instead of three. A caller's record has no such quotient: 0.
 struct ReduceConstants {
     uint64_t k96;
     uint64_t k64;
     uint64_t mu;
     uint64_t aligned;
     uint32_t shift;
+    uint64_t muOf96;
 };
 
 // A polynomial's constants folded into the code: every key is a constant of
@@ -39,6 +42,8 @@ struct ReduceConstants {
 template <uint64_t kPoly>
 struct CompiledKeys {
     static constexpr uint64_t kAligned = gf2::alignedPoly(kPoly);
+    // Every lane can move straight to the end of a message, however far.
+    static constexpr bool kEveryAdvance = true;
 
     template <size_t kBlocks>
     static constexpr KeyPair advance() {
@@ -51,8 +56,9 @@ struct CompiledKeys {
         return {gf2::xPowMod(128 * kBlocks + 32, kAligned), gf2::xPowMod(128 * kBlocks + 96, kAligned)};
     }
     static constexpr ReduceConstants reduce() {
-        return {gf2::xPowMod(96, kAligned), gf2::xPowMod(64, kAligned), gf2::barrettMu(kAligned), kAligned,
-                static_cast<uint32_t>(32 - gf2::degree(kPoly))};
+        return {gf2::xPowMod(96, kAligned),   gf2::xPowMod(64, kAligned),
+                gf2::barrettMu(kAligned),     kAligned,
+                static_cast<uint32_t>(32 - gf2::degree(kPoly)), gf2::xPowQuotient(96, kAligned)};
     }
 };
 
@@ -63,6 +69,8 @@ struct CompiledKeys {
 struct RecordKeys {
     const LumCRCOptPoly& record;
     uint32_t shift;  // 32 - width
+    // Moves of 1 to 8 and 16 blocks alone.
+    static constexpr bool kEveryAdvance = false;
 
     template <size_t kBlocks>
     KeyPair advance() const {
@@ -86,7 +94,7 @@ struct RecordKeys {
         }
     }
     ReduceConstants reduce() const {
-        return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift};
+        return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift, 0};
     }
 };
 

@@ -44,6 +44,8 @@ inline Vec128 lowHalfTimesX32(Vec128 v) {
 // Each 64-bit half shifted on its own by 32 bits.
 inline Vec128 halvesUp32(Vec128 v) { return vshlq_n_u64(v, 32); }
 inline Vec128 halvesDown32(Vec128 v) { return vshrq_n_u64(v, 32); }
+// The whole value shifted down by 32 bits.
+inline Vec128 down32(Vec128 v) { return vreinterpretq_u64_u8(vextq_u8(vreinterpretq_u8_u64(v), vdupq_n_u8(0), 4)); }
 
 // Byte i of the result is byte control[i] of v, zero where control[i] has bit
 // 7 set (TBL gives zero for any index past the register).

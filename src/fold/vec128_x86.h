@@ -35,6 +35,8 @@ inline Vec128 lowHalfTimesX32(Vec128 v) { return _mm_slli_si128(lowHalf(v), 4); 
 // Each 64-bit half shifted on its own by 32 bits.
 inline Vec128 halvesUp32(Vec128 v) { return _mm_slli_epi64(v, 32); }
 inline Vec128 halvesDown32(Vec128 v) { return _mm_srli_epi64(v, 32); }
+// The whole value shifted down by 32 bits.
+inline Vec128 down32(Vec128 v) { return _mm_srli_si128(v, 4); }
 
 // Bytes in reverse order: 16 message bytes become one big-endian number, the
 // first byte in bits 127..120, each byte keeping its own bit order.
