@@ -95,14 +95,21 @@ template <typename Keys, typename FoldWhole>
 [[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, uint8_t lastMask, const Keys& keys,
                                                     FoldWhole foldWhole) {
     const size_t r = n % 16;
-    // Whole blocks to the end, or up to the final 16-byte read.
-    if (r == 0 && lastMask == 0xFF) return reduceTimesX32ToCrc(foldWhole(n, std::true_type{}), keys.reduce());
-    const Block acc = foldWhole(n - (r == 0 ? 16 : r), std::false_type{});
-    // Holds the last byte; with r = 0 it is the last whole block, else it
-    // overlaps bytes already folded and only its low r bytes are new.
-    const Block last16 = simd::loadBigEndian(src + n - 16) & blockMask(0xFF, lastMask);
-    const Block all = r == 0 ? foldStep(acc, last16, keys) : partialFold(acc, last16, r, keys);
-    return reduceToCrc(all, keys.reduce());
+    // Whole blocks to the end, or up to the final 16-byte read. Both ways
+    // meet before the one reduction: with a reduction in each, the compiler
+    // would load a record's constants at the top and hold them through the walk.
+    Block timesX32;
+    if (r == 0 && lastMask == 0xFF) {
+        timesX32 = foldWhole(n, std::true_type{});
+    } else {
+        const Block acc = foldWhole(n - (r == 0 ? 16 : r), std::false_type{});
+        // Holds the last byte; with r = 0 it is the last whole block, else it
+        // overlaps bytes already folded and only its low r bytes are new.
+        const Block last16 = simd::loadBigEndian(src + n - 16) & blockMask(0xFF, lastMask);
+        const Block all = r == 0 ? foldStep(acc, last16, keys) : partialFold(acc, last16, r, keys);
+        timesX32 = blockTimesX32(all, keys.reduce());
+    }
+    return reduceTimesX32ToCrc(timesX32, keys.reduce());
 }
 
 // The kernels are handed n >= kWideFrom or n >= k128LanesFrom + 16, so their
