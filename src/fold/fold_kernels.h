@@ -25,9 +25,11 @@ using Block = simd::Vec128;
 // 128 bits, for n >= k128LanesFrom + 16.
 template <typename Keys>
 LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
-// The same, for every n >= 17 while the fold width is undecided, which it first decides.
+// The same, for every n >= 17 while the fold width is undecided, which it
+// first decides. Never inlined, link-time optimisation included: its call
+// would give every entry a frame to save registers in.
 template <typename Keys>
-LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
+[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
                                uint32_t* crcOut);
 // 256 and 512 bits, for n >= kWideFrom, and only when the fold width allows them.
 template <typename Keys>

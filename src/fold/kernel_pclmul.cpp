@@ -19,7 +19,7 @@ LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask
 // bits; the next may fold wider. A function of its own, so that the walks
 // call nothing and keep no frame.
 template <typename Keys>
-LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
+[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
                                uint32_t* crcOut) {
     decideFoldWidth();
     return foldCrc128(src, n, first, lastMask, keys, crcOut);
