@@ -3,8 +3,8 @@
 
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
-#include "frame/arg_checks.h"
 #include "fold/fold_crc.h"
+#include "frame/arg_checks.h"
 #include "frame/feature_gate.h"
 #include "gf2/message_number.h"
 #include "lumee9.h"

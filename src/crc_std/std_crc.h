@@ -64,10 +64,7 @@ struct StdCrc {
 };
 
 constexpr StdCrc makeStdCrc(uint64_t poly) {
-    return {static_cast<uint32_t>(gf2::degree(poly)),
-            poly,
-            deriveLaneShifts(poly),
-            deriveSliceTables(poly)};
+    return {static_cast<uint32_t>(gf2::degree(poly)), poly, deriveLaneShifts(poly), deriveSliceTables(poly)};
 }
 
 inline constexpr StdCrc kCrc16 = makeStdCrc(0x11023);
@@ -81,12 +78,13 @@ using StdCrcKeys = fold::CompiledKeys<crc.poly>;
 // The published constants, as a check on the rule: K128 and K192 move a
 // block on by one, K96 and K64 reduce, mu is the Barrett constant.
 template <const StdCrc& crc>
-constexpr bool foldConstantsAre(uint64_t aligned, uint64_t k128, uint64_t k192, uint64_t k96, uint64_t k64, uint64_t mu) {
+constexpr bool foldConstantsAre(uint64_t aligned, uint64_t k128, uint64_t k192, uint64_t k96, uint64_t k64,
+                                uint64_t mu) {
     using Keys = StdCrcKeys<crc>;
     constexpr fold::KeyPair one = Keys::template advance<1>();
     constexpr fold::ReduceConstants reduce = Keys::reduce();
-    return Keys::kAligned == aligned && one.low == k128 && one.high == k192 && reduce.k96 == k96 &&
-           reduce.k64 == k64 && reduce.mu == mu && reduce.aligned == aligned && reduce.shift == 32 - crc.width;
+    return Keys::kAligned == aligned && one.low == k128 && one.high == k192 && reduce.k96 == k96 && reduce.k64 == k64 &&
+           reduce.mu == mu && reduce.aligned == aligned && reduce.shift == 32 - crc.width;
 }
 static_assert(foldConstantsAre<kCrc16>(0x110230000, 0xB3650000, 0xEA080000, 0x954E0000, 0xE4790000, 0x111323677));
 static_assert(foldConstantsAre<kCrc24a>(0x1864CFB00, 0x64E4D700, 0x2C8C9D00, 0xFD7E0C00, 0xD9FE8C00, 0x1F845FE24));

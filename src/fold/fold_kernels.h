@@ -30,7 +30,7 @@ LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask
 // would give every entry a frame to save registers in.
 template <typename Keys>
 [[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
-                               uint32_t* crcOut);
+                                                 uint32_t* crcOut);
 // 256 and 512 bits, for n >= kWideFrom, and only when the fold width allows them.
 template <typename Keys>
 LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);

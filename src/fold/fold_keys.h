@@ -56,9 +56,12 @@ struct CompiledKeys {
         return {gf2::xPowMod(128 * kBlocks + 32, kAligned), gf2::xPowMod(128 * kBlocks + 96, kAligned)};
     }
     static constexpr ReduceConstants reduce() {
-        return {gf2::xPowMod(96, kAligned),   gf2::xPowMod(64, kAligned),
-                gf2::barrettMu(kAligned),     kAligned,
-                static_cast<uint32_t>(32 - gf2::degree(kPoly)), gf2::xPowQuotient(96, kAligned)};
+        return {gf2::xPowMod(96, kAligned),
+                gf2::xPowMod(64, kAligned),
+                gf2::barrettMu(kAligned),
+                kAligned,
+                static_cast<uint32_t>(32 - gf2::degree(kPoly)),
+                gf2::xPowQuotient(96, kAligned)};
     }
 };
 

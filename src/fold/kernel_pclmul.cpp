@@ -20,7 +20,7 @@ LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask
 // call nothing and keep no frame.
 template <typename Keys>
 [[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
-                               uint32_t* crcOut) {
+                                                 uint32_t* crcOut) {
     decideFoldWidth();
     return foldCrc128(src, n, first, lastMask, keys, crcOut);
 }
