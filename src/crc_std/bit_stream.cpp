@@ -67,10 +67,13 @@ template <const StdCrc& crc>
     return portableCrc<crc>(src, n, first, last);
 }
 
+// The masks are made after the query, so that fewer values live across its call.
 template <const StdCrc& crc>
-uint32_t messageCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
-    if (n > kLongestShortMessage) return longMessageCrc<crc>(src, n, first, last);
-    return clmulAllowed() ? shortClmulCrc<crc>(src, n, first, last) : shortPortableCrc<crc>(src, n, first, last);
+uint32_t messageCrc(const uint8_t* src, int32_t srcBitOffset, int32_t bitLen) {
+    const size_t n = messageBytes(bitLen);
+    if (n > kLongestShortMessage) return longMessageCrc<crc>(src, n, firstByteMask(srcBitOffset), lastByteMask(bitLen));
+    if (clmulAllowed()) return shortClmulCrc<crc>(src, n, firstByteMask(srcBitOffset), lastByteMask(bitLen));
+    return shortPortableCrc<crc>(src, n, firstByteMask(srcBitOffset), lastByteMask(bitLen));
 }
 
 // c's bits from bit position dstBitOffset (mod 32, at most 8 once checked) on,
@@ -92,7 +95,7 @@ LumStatus crcOfBits(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int3
         status != lumStatusOk) {
         return status;
     }
-    const uint32_t c = messageCrc<crc>(src, messageBytes(bitLen), firstByteMask(srcBitOffset), lastByteMask(bitLen));
+    const uint32_t c = messageCrc<crc>(src, srcBitOffset, bitLen);
     placeCrc(dst, dstBitOffset, c, crc.width / 8);
     return lumStatusOk;
 }
