@@ -175,6 +175,7 @@ TEST(Vec128Primitives, MatchTheirDefinitions) {
     expectLane(lowHalfTimesX32(a), {al >> 32, al << 32}, "lowHalfTimesX32");
     expectLane(halvesUp32(a), {ah << 32, al << 32}, "halvesUp32");
     expectLane(halvesDown32(a), {ah >> 32, al >> 32}, "halvesDown32");
+    expectLane(down32(a), {ah >> 32, (al >> 32) | (ah << 32)}, "down32");
     expectLane(fromLowWord(al), {0, al}, "fromLowWord");
     expectLane(fromTopWord32(0x89ABCDEF), {0x89ABCDEF00000000, 0}, "fromTopWord32");
     EXPECT_EQ(lowWord32(a), 0xB4A59687u);
