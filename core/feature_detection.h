@@ -20,6 +20,11 @@ inline uint64_t readXcr0() {
     __asm__ volatile("xgetbv" : "=a"(lo), "=d"(hi) : "c"(0));
     return (static_cast<uint64_t>(hi) << 32) | lo;
 }
+
+// The XCR0 bits of the state a width needs saved: SSE and AVX for YMM; for
+// ZMM also the opmask, ZMM_Hi256 and Hi16_ZMM state.
+inline constexpr uint64_t kYmmState = 0x6;
+inline constexpr uint64_t kZmmState = 0xE6;
 #endif
 
 // The wide folding widths are the CRC library's own choice; the core does not

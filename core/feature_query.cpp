@@ -34,8 +34,8 @@ uint64_t detectProcessorFeatures() {
     const bool pclmul = (ecx & bit_PCLMUL) != 0;
     const bool avx = (ecx & bit_AVX) != 0;
     const bool osxsave = (ecx & bit_OSXSAVE) != 0;
-    constexpr uint64_t kXmmYmmState = 0x6;
-    const bool osSavesYmm = osxsave && (lum::features::readXcr0() & kXmmYmmState) == kXmmYmmState;
+    using lum::features::kYmmState;
+    const bool osSavesYmm = osxsave && (lum::features::readXcr0() & kYmmState) == kYmmState;
     return (pclmul && avx && osSavesYmm) ? lumFeatureClmul : 0;
 }
 #elif defined(__aarch64__)

@@ -5,12 +5,9 @@
 #include "fold/fold_width.h"
 
 namespace lum::fold {
-namespace {
 
-constexpr uint64_t kYmmState = 0x6;   // XCR0: SSE and AVX state
-constexpr uint64_t kZmmState = 0xE6;  // and the opmask, ZMM_Hi256 and Hi16_ZMM state
-
-}  // namespace
+using features::kYmmState;
+using features::kZmmState;
 
 FoldWidth widestSupportedFoldWidth() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
