@@ -41,10 +41,10 @@ template <const StdCrc& crc>
 uint32_t shortClmulCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
     constexpr fold::ReduceConstants kReduce = StdCrcKeys<crc>::reduce();
     if (n <= 8) {
-        const uint64_t m = readNumber(src, n) & topByteMask(first, n) & topByteMask(last, 1);
+        const uint64_t m = leadingNumber(src, n, first) & topByteMask(last, 1);
         return fold::wordTimesX32Remainder(simd::fromLowWord(m), kReduce) >> kReduce.shift;
     }
-    const uint64_t high = readNumber(src, n - 8) & topByteMask(first, n - 8);
+    const uint64_t high = leadingNumber(src, n - 8, first);
     const uint64_t low = readBigEndian<8>(src + n - 8) & topByteMask(last, 1);
     const simd::Vec128 halves = simd::makeVec(high & 0xFFFFFFFF, high >> 32);  // times x^64 (hi), x^96 (lo)
     const simd::Vec128 reduceKeys = simd::makeVec(kReduce.k64, kReduce.k96);
