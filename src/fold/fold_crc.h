@@ -118,12 +118,14 @@ inline constexpr size_t kLeastWalkBytes = std::min(kWideFrom, k128LanesFrom + 16
 
 // The whole blocks of src[0..end) through a walk of V registers with kAcc
 // accumulators, halved while end is short of them; only the counts that
-// some end at least kLeastWalkBytes long can need are built.
+// some end at least kLeastWalkBytes long can need are built. The full walk
+// is laid out first: at 512 bits that made 256 bytes a cycle faster, where
+// the library is closest to its peers, and 128 bytes a cycle slower.
 template <typename V, size_t kAcc, bool kTimesX32, typename Keys>
 [[gnu::always_inline]] inline Block walkFolding(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using W = Walk<V, Keys>;
     if constexpr (kAcc > 1 && kAcc * W::kRegBytes > kLeastWalkBytes) {
-        if (end < kAcc * W::kRegBytes) return walkFolding<V, kAcc / 2, kTimesX32>(src, end, first, keys);
+        if (end < kAcc * W::kRegBytes) [[unlikely]] return walkFolding<V, kAcc / 2, kTimesX32>(src, end, first, keys);
     }
     return W::template foldWholeBlocks<kAcc, kTimesX32>(src, end, first, keys);
 }
