@@ -318,9 +318,9 @@ struct HardwareWalk {
 };
 void PrintTo(const HardwareWalk& w, std::ostream* os) { *os << w.name; }
 const HardwareWalk kHardwareWalks[] = {
-    {"128bit", FoldWidth::k128, lum::fold::k128LanesFrom + 16, 16 * lum::fold::k128Lanes},
-    {"256bit", FoldWidth::k256, lum::fold::kWideFrom, 128},
-    {"512bit", FoldWidth::k512, lum::fold::kWideFrom, 256},
+    {"128bit", FoldWidth::k128, lum::fold::kFewestKernelBytes, 16 * lum::fold::k128Lanes},
+    {"256bit", FoldWidth::k256, lum::fold::kFewestKernelBytes, 128},
+    {"512bit", FoldWidth::k512, lum::fold::kFewestKernelBytes, 256},
 };
 
 class HardwareWalks : public ::testing::TestWithParam<std::tuple<HardwareWalk, Source>> {

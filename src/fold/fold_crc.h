@@ -3,7 +3,6 @@
 // reduction of the 128-bit value to the CRC.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -112,9 +111,8 @@ template <typename Keys, typename FoldWhole>
     return reduceTimesX32ToCrc(timesX32, keys.reduce());
 }
 
-// The kernels are handed n >= kWideFrom or n >= k128LanesFrom + 16, so their
-// walks take at least this many bytes of whole blocks.
-inline constexpr size_t kLeastWalkBytes = std::min(kWideFrom, k128LanesFrom + 16) - 16;
+// The walks take at least this many bytes of whole blocks.
+inline constexpr size_t kLeastWalkBytes = kFewestKernelBytes - 16;
 
 // The whole blocks of src[0..end) through a walk of V registers with kAcc
 // accumulators, halved while end is short of them; only the counts that
@@ -155,7 +153,7 @@ template <typename V, typename Keys>
 template <typename Keys>
 [[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                                                 const Keys& keys, uint32_t* crcOut) {
-    if (n >= kWideFrom) {
+    if (n >= kWideFrom<Keys>) {
         switch (cachedFoldWidth()) {
             case FoldWidth::k512:
                 if constexpr (kWideWalks) return foldCrc512(src, n, first, lastMask, keys, crcOut);
@@ -169,8 +167,8 @@ template <typename Keys>
                 return foldCrcDecidingWidth(src, n, first, lastMask, keys, crcOut);
         }
     }
-    static_assert(k128LanesFrom <= 16 * kMostFewBlocks, "below the 128-bit kernel, few blocks");
-    if (n >= k128LanesFrom + 16) return foldCrc128(src, n, first, lastMask, keys, crcOut);
+    static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
+    if (n >= k128WalkFrom) return foldCrc128(src, n, first, lastMask, keys, crcOut);
     *crcOut = crcByFolding(
         src, n, lastMask, keys, [&](size_t end, auto timesX32) __attribute__((always_inline)) {
             const Block folded = foldFewBlocks(src, end, first, keys);

@@ -19,7 +19,8 @@
 // - Combination: two values ending at blocks p < q add up, once the first is
 //   moved on by q - p blocks, to one value ending at q. The registers combine
 //   into one, its lanes move on to the last block and add up to one block.
-// - What is left over: whole registers go to the first accumulators (the
+// - What is left over: whole registers join the run of registers to combine
+//   where the keys reach that far, else go to the first accumulators (the
 //   order of the registers then starts further on); fewer blocks than a
 //   register's lanes come in as a register read to end at the last whole
 //   block, with the lanes before them zero, once the combined register has
@@ -106,6 +107,11 @@ struct Walk {
         return V::broadcast(keys.template advance<kBlocks>());
     }
 
+    // Whether n consecutive registers combine in one step: the keys reach
+    // every distance among them.
+    template <size_t n>
+    static constexpr bool kCombinesFlat = Keys::kEveryAdvance || (n - 1) * V::kBlocks <= kLongestFlatAdvance;
+
     // Registers c[0..n), consecutive and c[n - 1] the last, as one register
     // ending where c[n - 1] ends: each moved on in one step while the keys
     // allow (compiled keys always do), else pairs half the run apart first.
@@ -113,7 +119,7 @@ struct Walk {
     static Reg combine(const Regs<n>& c, const Keys& keys) {
         if constexpr (n == 1) {
             return c[0];
-        } else if constexpr (Keys::kEveryAdvance || (n - 1) * V::kBlocks <= kLongestFlatAdvance) {
+        } else if constexpr (kCombinesFlat<n>) {
             Reg sum = c[n - 1];
             [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
                 ((sum = V::fold(c[i], key<(n - 1 - i) * V::kBlocks>(keys), sum)), ...);
@@ -130,18 +136,29 @@ struct Walk {
         }
     }
 
-    // The kExtra (fewer than kAcc) whole registers after the last pass go to
-    // the first accumulators; the run of registers then starts at acc[kExtra].
+    // The kExtra (fewer than kAcc) whole registers after the last pass join
+    // the run of accumulators where the keys reach them all, so that every
+    // product of the combination is independent of the others; else they go
+    // to the first accumulators, and the run then starts at acc[kExtra].
     // The accumulators come by value: with their address taken they would
     // live on the stack.
     template <size_t kExtra, size_t kAcc>
     static Reg takeExtraAndCombine(Regs<kAcc> acc, const uint8_t* at, Reg stride, const Keys& keys) {
+        if constexpr (kCombinesFlat<kAcc + kExtra>) {
+            Regs<kAcc + kExtra> run;
 #pragma GCC unroll 8
-        for (size_t j = 0; j < kExtra; ++j) acc[j] = V::fold(acc[j], stride, V::load(at + j * kRegBytes));
-        Regs<kAcc> run;
+            for (size_t i = 0; i < kAcc; ++i) run[i] = acc[i];
 #pragma GCC unroll 8
-        for (size_t i = 0; i < kAcc; ++i) run[i] = acc[(kExtra + i) % kAcc];
-        return combine(run, keys);
+            for (size_t j = 0; j < kExtra; ++j) run[kAcc + j] = V::load(at + j * kRegBytes);
+            return combine(run, keys);
+        } else {
+#pragma GCC unroll 8
+            for (size_t j = 0; j < kExtra; ++j) acc[j] = V::fold(acc[j], stride, V::load(at + j * kRegBytes));
+            Regs<kAcc> run;
+#pragma GCC unroll 8
+            for (size_t i = 0; i < kAcc; ++i) run[i] = acc[(kExtra + i) % kAcc];
+            return combine(run, keys);
+        }
     }
 
     // `left` (1 to kBlocks - 1) blocks that end at `end`: the register moves

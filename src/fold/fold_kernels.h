@@ -2,6 +2,7 @@
 // own compiled for it, for every source of constants the library folds with.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -22,7 +23,7 @@ using Block = simd::Vec128;
 // whole computation, walk, last bytes, reduction and store, so that callers
 // reach them with a jump and keep no frame. Each walks with the number of
 // accumulators that suits n.
-// 128 bits, for n >= k128LanesFrom + 16.
+// 128 bits, for n >= k128WalkFrom.
 template <typename Keys>
 LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 // The same, for every n >= 17 while the fold width is undecided, which it
@@ -31,17 +32,27 @@ LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask
 template <typename Keys>
 [[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
                                                  uint32_t* crcOut);
-// 256 and 512 bits, for n >= kWideFrom, and only when the fold width allows them.
+// 256 and 512 bits, for n >= kWideFrom<Keys>, and only when the fold width allows them.
 template <typename Keys>
 LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 template <typename Keys>
 LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 
-// Four 128-bit accumulators (the four registers of crcByWalk) from four blocks on; below, one.
+// Four 128-bit accumulators (the four registers of crcByWalk) from eight
+// blocks on. Below, one accumulator block by block (fold_crc.h) is faster:
+// in the walk, 80 to 127 bytes took up to 1.2 times as long (measured).
 inline constexpr size_t k128Lanes = 4;
-inline constexpr size_t k128LanesFrom = 16 * k128Lanes;
-// The wide walks from one 512-bit register of whole blocks on; x86-64 alone has them.
-inline constexpr size_t kWideFrom = 64 + 16;
+inline constexpr size_t k128WalkFrom = 128;
+// The wide walks, which x86-64 alone has, from one 512-bit register of whole
+// blocks on where the keys are compiled in. A caller's record, whose lane
+// keys every call reads and assembles, gains from them only from the 128-bit
+// walk's length on (measured).
+inline constexpr size_t kWideFromCompiled = 64 + 16;
+template <typename Keys>
+inline constexpr size_t kWideFrom = Keys::kEveryAdvance ? kWideFromCompiled : k128WalkFrom;  // compiled: every advance
+// The shortest message a kernel is handed: while the width is undecided,
+// the 128-bit walk takes what a wide one would have.
+inline constexpr size_t kFewestKernelBytes = std::min(kWideFromCompiled, k128WalkFrom);
 #if defined(__x86_64__)
 inline constexpr bool kWideWalks = true;
 #else
