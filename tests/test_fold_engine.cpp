@@ -318,7 +318,7 @@ struct HardwareWalk {
 };
 void PrintTo(const HardwareWalk& w, std::ostream* os) { *os << w.name; }
 const HardwareWalk kHardwareWalks[] = {
-    {"128bit", FoldWidth::k128, lum::fold::kFewestKernelBytes, 16 * lum::fold::k128Lanes},
+    {"128bit", FoldWidth::k128, lum::fold::kFewestKernelBytes, 16 * lum::fold::kWalkRegisters},
     {"256bit", FoldWidth::k256, lum::fold::kFewestKernelBytes, 128},
     {"512bit", FoldWidth::k512, lum::fold::kFewestKernelBytes, 256},
 };
@@ -335,13 +335,22 @@ protected:
     template <typename Keys>
     static uint32_t runKernel(FoldWidth width, const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                               const Keys& keys) {
+        // The kernel the library hands n to: below two passes, the short one.
         uint32_t crc = 0;
         switch (width) {
             case FoldWidth::k512:
-                if constexpr (lum::fold::kWideWalks) lum::fold::foldCrc512(src, n, first, lastMask, keys, &crc);
+                if constexpr (lum::fold::kWideWalks) {
+                    const auto kernel = n < lum::fold::kShortWalkBelow<64> ? lum::fold::foldCrc512Short<Keys>
+                                                                           : lum::fold::foldCrc512<Keys>;
+                    kernel(src, n, first, lastMask, keys, &crc);
+                }
                 break;
             case FoldWidth::k256:
-                if constexpr (lum::fold::kWideWalks) lum::fold::foldCrc256(src, n, first, lastMask, keys, &crc);
+                if constexpr (lum::fold::kWideWalks) {
+                    const auto kernel = n < lum::fold::kShortWalkBelow<32> ? lum::fold::foldCrc256Short<Keys>
+                                                                           : lum::fold::foldCrc256<Keys>;
+                    kernel(src, n, first, lastMask, keys, &crc);
+                }
                 break;
             default:
                 lum::fold::foldCrc128(src, n, first, lastMask, keys, &crc);

@@ -116,29 +116,33 @@ inline constexpr size_t kLeastWalkBytes = kFewestKernelBytes - 16;
 
 // The whole blocks of src[0..end) through a walk of V registers with kAcc
 // accumulators, halved while end is short of them; only the counts that
-// some end at least kLeastWalkBytes long can need are built. The full walk
-// is laid out first: at 512 bits that made 256 bytes a cycle faster, where
-// the library is closest to its peers, and 128 bytes a cycle slower.
-template <typename V, size_t kAcc, bool kTimesX32, typename Keys>
+// some end at least kLeastWalkBytes long can need are built. A halved walk
+// never runs a pass: end is below twice its registers. The full walk is laid
+// out first: at 512 bits that made 256 bytes a cycle faster, where the
+// library is closest to its peers, and 128 bytes a cycle slower.
+template <typename V, size_t kAcc, bool kTimesX32, bool kPasses, typename Keys>
 [[gnu::always_inline]] inline Block walkFolding(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using W = Walk<V, Keys>;
     if constexpr (kAcc > 1 && kAcc * W::kRegBytes > kLeastWalkBytes) {
-        if (end < kAcc * W::kRegBytes) [[unlikely]] return walkFolding<V, kAcc / 2, kTimesX32>(src, end, first, keys);
+        if (end < kAcc * W::kRegBytes) [[unlikely]] {
+            return walkFolding<V, kAcc / 2, kTimesX32, false>(src, end, first, keys);
+        }
     }
-    return W::template foldWholeBlocks<kAcc, kTimesX32>(src, end, first, keys);
+    return W::template foldWholeBlocks<kAcc, kTimesX32, kPasses>(src, end, first, keys);
 }
 
 // The CRC as crcByFolding gives it, the whole blocks through a walk of V
 // registers: four accumulators from four registers of blocks on, two from
-// two, one from one. The kernel files instantiate it for their vector type.
-template <typename V, typename Keys>
+// two, one from one; with kPasses false, for n below kShortWalkBelow, where
+// no pass runs. The kernel files instantiate it for their vector type.
+template <typename V, bool kPasses, typename Keys>
 [[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                                                  const Keys& keys) {
     static_assert(V::kBlocks * 16 <= kLeastWalkBytes, "a register of whole blocks from the first length on");
     const auto walk = [&](size_t end, auto timesX32) __attribute__((always_inline)) {
         // The wide lanes take x^32 with their keys; a single lane takes it after.
         constexpr bool kInLanes = decltype(timesX32)::value && V::kBlocks > 1;
-        const Block folded = walkFolding<V, 4, kInLanes>(src, end, first, keys);
+        const Block folded = walkFolding<V, kWalkRegisters, kInLanes, kPasses>(src, end, first, keys);
         return decltype(timesX32)::value && !kInLanes ? blockTimesX32(folded, keys.reduce()) : folded;
     };
     return crcByFolding(src, n, lastMask, keys, walk);
@@ -156,10 +160,16 @@ template <typename Keys>
     if (n >= kWideFrom<Keys>) {
         switch (cachedFoldWidth()) {
             case FoldWidth::k512:
-                if constexpr (kWideWalks) return foldCrc512(src, n, first, lastMask, keys, crcOut);
+                if constexpr (kWideWalks) {
+                    if (n < kShortWalkBelow<64>) return foldCrc512Short(src, n, first, lastMask, keys, crcOut);
+                    return foldCrc512(src, n, first, lastMask, keys, crcOut);
+                }
                 break;
             case FoldWidth::k256:
-                if constexpr (kWideWalks) return foldCrc256(src, n, first, lastMask, keys, crcOut);
+                if constexpr (kWideWalks) {
+                    if (n < kShortWalkBelow<32>) return foldCrc256Short(src, n, first, lastMask, keys, crcOut);
+                    return foldCrc256(src, n, first, lastMask, keys, crcOut);
+                }
                 break;
             case FoldWidth::k128:
                 break;

@@ -194,8 +194,9 @@ struct Walk {
     // The whole blocks of src[0..end), with block 0 replaced by `first` (the
     // caller's masked or initialised block): a 128-bit value congruent to them
     // (with kTimesX32, to them times x^32, below 2^96). end is a multiple of 16
-    // and at least kAcc registers; every read lies in src[0..end).
-    template <size_t kAcc, bool kTimesX32 = false>
+    // and at least kAcc registers, and with kPasses false below two passes, so
+    // that no pass runs; every read lies in src[0..end).
+    template <size_t kAcc, bool kTimesX32 = false, bool kPasses = true>
     [[gnu::always_inline]] static Block foldWholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
         constexpr size_t kPassBytes = kAcc * kRegBytes;
         Regs<kAcc> acc;
@@ -203,11 +204,13 @@ struct Walk {
         for (size_t j = 0; j < kAcc; ++j) acc[j] = V::load(src + j * kRegBytes);
         acc[0] = V::replaceFirstBlock(acc[0], first);
         const Reg stride = key<kAcc * V::kBlocks>(keys);
-        size_t p = runPasses<kPassBytes, kFetchAhead>(
-            src, kPassBytes, end, [&](size_t at) __attribute__((always_inline)) {
+        size_t p = kPassBytes;
+        if constexpr (kPasses) {
+            p = runPasses<kPassBytes, kFetchAhead>(src, p, end, [&](size_t at) __attribute__((always_inline)) {
 #pragma GCC unroll 8
                 for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
             });
+        }
         const size_t extra = (end - p) / kRegBytes;
         Reg v = withConstant<kAcc>(
             extra, [ acc, at = src + p, stride, &keys ](auto e) __attribute__((always_inline)) {

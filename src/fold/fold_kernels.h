@@ -32,16 +32,28 @@ LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask
 template <typename Keys>
 [[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
                                                  uint32_t* crcOut);
-// 256 and 512 bits, for n >= kWideFrom<Keys>, and only when the fold width allows them.
+// 256 and 512 bits, for n >= kWideFrom<Keys>, and only when the fold width
+// allows them. Below two passes of its walk (kShortWalkBelow) each width has
+// a kernel of its own: it runs no loop, and so carries no loop's set-up (a
+// 256-byte call at 512 bits ran 110 instructions with it, 100 without).
+template <typename Keys>
+LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 template <typename Keys>
 LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 template <typename Keys>
+LumStatus foldCrc512Short(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
+template <typename Keys>
 LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
 
-// Four 128-bit accumulators (the four registers of crcByWalk) from eight
-// blocks on. Below, one accumulator block by block (fold_crc.h) is faster:
-// in the walk, 80 to 127 bytes took up to 1.2 times as long (measured).
-inline constexpr size_t k128Lanes = 4;
+// Every walk keeps four registers of accumulators.
+inline constexpr size_t kWalkRegisters = 4;
+// Where a walk of registers of kRegBytes runs its first pass.
+template <size_t kRegBytes>
+inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters * kRegBytes;
+
+// The 128-bit walk from eight blocks on. Below, one accumulator block by
+// block (fold_crc.h) is faster: in the walk, 80 to 127 bytes took up to 1.2
+// times as long (measured).
 inline constexpr size_t k128WalkFrom = 128;
 // The wide walks, which x86-64 alone has, from one 512-bit register of whole
 // blocks on where the keys are compiled in. A caller's record, whose lane

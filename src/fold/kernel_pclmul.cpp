@@ -11,7 +11,7 @@ namespace lum::fold {
 // Four blocks a pass with four registers.
 template <typename Keys>
 LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector128>(src, n, first, lastMask, keys);
+    *crcOut = crcByWalk<Vector128, true>(src, n, first, lastMask, keys);
     return lumStatusOk;
 }
 

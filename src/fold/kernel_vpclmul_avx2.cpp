@@ -10,10 +10,17 @@ namespace lum::fold {
 // Eight blocks a pass with four registers.
 template <typename Keys>
 LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector256>(src, n, first, lastMask, keys);
+    *crcOut = crcByWalk<Vector256, true>(src, n, first, lastMask, keys);
+    return lumStatusOk;
+}
+
+template <typename Keys>
+LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
+    *crcOut = crcByWalk<Vector256, false>(src, n, first, lastMask, keys);
     return lumStatusOk;
 }
 
 [[gnu::used]] constexpr auto k256BitWalks = LUM_FOLD_WALKS_FOR(foldCrc256);
+[[gnu::used]] constexpr auto k256BitShortWalks = LUM_FOLD_WALKS_FOR(foldCrc256Short);
 
 }  // namespace lum::fold

@@ -11,10 +11,17 @@ namespace lum::fold {
 // caller's record.
 template <typename Keys>
 LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector512>(src, n, first, lastMask, keys);
+    *crcOut = crcByWalk<Vector512, true>(src, n, first, lastMask, keys);
+    return lumStatusOk;
+}
+
+template <typename Keys>
+LumStatus foldCrc512Short(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
+    *crcOut = crcByWalk<Vector512, false>(src, n, first, lastMask, keys);
     return lumStatusOk;
 }
 
 [[gnu::used]] constexpr auto k512BitWalks = LUM_FOLD_WALKS_FOR(foldCrc512);
+[[gnu::used]] constexpr auto k512BitShortWalks = LUM_FOLD_WALKS_FOR(foldCrc512Short);
 
 }  // namespace lum::fold
