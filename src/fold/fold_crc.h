@@ -158,24 +158,19 @@ template <typename Keys>
 [[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                                                 const Keys& keys, uint32_t* crcOut) {
     if (n >= kWideFrom<Keys>) {
-        switch (cachedFoldWidth()) {
-            case FoldWidth::k512:
-                if constexpr (kWideWalks) {
-                    if (n < kShortWalkBelow<64>) return foldCrc512Short(src, n, first, lastMask, keys, crcOut);
-                    return foldCrc512(src, n, first, lastMask, keys, crcOut);
-                }
-                break;
-            case FoldWidth::k256:
-                if constexpr (kWideWalks) {
-                    if (n < kShortWalkBelow<32>) return foldCrc256Short(src, n, first, lastMask, keys, crcOut);
-                    return foldCrc256(src, n, first, lastMask, keys, crcOut);
-                }
-                break;
-            case FoldWidth::k128:
-                break;
-            case FoldWidth::kUnknown:
-                return foldCrcDecidingWidth(src, n, first, lastMask, keys, crcOut);
+        // The widest first: one comparison reaches it.
+        const FoldWidth width = cachedFoldWidth();
+        if constexpr (kWideWalks) {
+            if (width == FoldWidth::k512) {
+                if (n < kShortWalkBelow<64>) return foldCrc512Short(src, n, first, lastMask, keys, crcOut);
+                return foldCrc512(src, n, first, lastMask, keys, crcOut);
+            }
+            if (width == FoldWidth::k256) {
+                if (n < kShortWalkBelow<32>) return foldCrc256Short(src, n, first, lastMask, keys, crcOut);
+                return foldCrc256(src, n, first, lastMask, keys, crcOut);
+            }
         }
+        if (width == FoldWidth::kUnknown) [[unlikely]] return foldCrcDecidingWidth(src, n, first, lastMask, keys, crcOut);
     }
     static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
     if (n >= k128WalkFrom) return foldCrc128(src, n, first, lastMask, keys, crcOut);
