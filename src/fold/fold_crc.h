@@ -115,15 +115,16 @@ template <typename Keys, typename FoldWhole>
 inline constexpr size_t kLeastWalkBytes = kFewestKernelBytes - 16;
 
 // The whole blocks of src[0..end) through a walk of V registers with kAcc
-// accumulators, halved while end is short of them; only the counts that
-// some end at least kLeastWalkBytes long can need are built. A halved walk
-// never runs a pass: end is below twice its registers. The full walk is laid
+// accumulators. With kPasses, end is at least those registers, and passes
+// may run; without, end is below two passes, none runs, and the walk is
+// halved while end is short of its registers (only the counts that some end
+// at least kLeastWalkBytes long can need are built). The full walk is laid
 // out first: at 512 bits that made 256 bytes a cycle faster, where the
 // library is closest to its peers, and 128 bytes a cycle slower.
 template <typename V, size_t kAcc, bool kTimesX32, bool kPasses, typename Keys>
 [[gnu::always_inline]] inline Block walkFolding(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using W = Walk<V, Keys>;
-    if constexpr (kAcc > 1 && kAcc * W::kRegBytes > kLeastWalkBytes) {
+    if constexpr (!kPasses && kAcc > 1 && kAcc * W::kRegBytes > kLeastWalkBytes) {
         if (end < kAcc * W::kRegBytes) [[unlikely]] {
             return walkFolding<V, kAcc / 2, kTimesX32, false>(src, end, first, keys);
         }
@@ -132,9 +133,10 @@ template <typename V, size_t kAcc, bool kTimesX32, bool kPasses, typename Keys>
 }
 
 // The CRC as crcByFolding gives it, the whole blocks through a walk of V
-// registers: four accumulators from four registers of blocks on, two from
-// two, one from one; with kPasses false, for n below kShortWalkBelow, where
-// no pass runs. The kernel files instantiate it for their vector type.
+// registers: with kPasses, for n from kShortWalkBelow on (at 128 bits, any
+// n a kernel is handed), four accumulators; without, for n below, four from
+// four registers of blocks on, two from two, one from one. The kernel files
+// instantiate it for their vector type.
 template <typename V, bool kPasses, typename Keys>
 [[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                                                  const Keys& keys) {
