@@ -172,6 +172,20 @@ struct Walk {
             });
     }
 
+    // The keys that move lane i of a register on by kBlocks - 1 - i + kAfter
+    // blocks (times x^32 with kTimesX32).
+    template <bool kTimesX32, size_t kAfter>
+    [[gnu::always_inline]] static Reg laneKeysToEnd(const Keys& keys) {
+        KeyPair lanes[V::kBlocks];
+        [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
+            ((lanes[i] = kTimesX32 ? keys.template advanceTimesX32<V::kBlocks - 1 - i + kAfter>()
+                                   : keys.template advance<V::kBlocks - 1 - i + kAfter>()),
+             ...);
+        }
+        (std::make_index_sequence<V::kBlocks>{});
+        return V::laneKeys(lanes);
+    }
+
     // Lane i moves on by kBlocks - 1 - i blocks, to the last one, and the
     // lanes add up. With kTimesX32 each lane's keys also take the reduction's
     // first step: the sum, below 2^96, is congruent to the blocks times x^32.
@@ -180,15 +194,21 @@ struct Walk {
         if constexpr (V::kBlocks == 1 && !kTimesX32) {
             return V::sumLanes(v);
         } else {
-            KeyPair lanes[V::kBlocks];
-            [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
-                ((lanes[i] = kTimesX32 ? keys.template advanceTimesX32<V::kBlocks - 1 - i>()
-                                       : keys.template advance<V::kBlocks - 1 - i>()),
-                 ...);
-            }
-            (std::make_index_sequence<V::kBlocks>{});
-            return V::sumLanes(V::fold(v, V::laneKeys(lanes)));
+            return V::sumLanes(V::fold(v, laneKeysToEnd<kTimesX32, 0>(keys)));
         }
+    }
+
+    // Registers c[0..n), consecutive, every lane moved straight on to the last
+    // block of c[n - 1] and all added up, as toBlock does for one register:
+    // no product waits on another.
+    template <bool kTimesX32, size_t n>
+    [[gnu::always_inline]] static Block allToBlock(const Regs<n>& c, const Keys& keys) {
+        Reg sum = V::fold(c[n - 1], laneKeysToEnd<kTimesX32, 0>(keys));
+        [&]<size_t... j>(std::index_sequence<j...>) __attribute__((always_inline)) {
+            ((sum = V::fold(c[j], laneKeysToEnd<kTimesX32, (n - 1 - j) * V::kBlocks>(keys), sum)), ...);
+        }
+        (std::make_index_sequence<n - 1>{});
+        return V::sumLanes(sum);
     }
 
     // The whole blocks of src[0..end), with block 0 replaced by `first` (the
@@ -210,6 +230,9 @@ struct Walk {
 #pragma GCC unroll 8
                 for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
             });
+        }
+        if constexpr (Keys::kEveryAdvance && V::kBlocks > 1) {
+            if (p == end) return allToBlock<kTimesX32>(acc, keys);
         }
         const size_t extra = (end - p) / kRegBytes;
         Reg v = withConstant<kAcc>(
