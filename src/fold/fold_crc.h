@@ -83,36 +83,28 @@ template <typename Keys>
     return acc;
 }
 
-// The CRC of src[0..n), n >= 17, with block 0 replaced by `first` and the
-// last byte ANDed with `lastMask`, from `foldWhole(end, timesX32)`, the fold
-// of the whole blocks of src[0..end) (times x^32, below 2^96, when timesX32
-// is std::true_type: then the walk takes the reduction's first step itself).
-// Reads stay inside the message: whole blocks from the start, then, unless
-// the blocks end at the last byte and it keeps all its bits, one 16-byte read
-// ending at the last byte.
+// The CRC of src[0..n), n >= 17, with its first 16 bytes replaced by `first`
+// and the last byte ANDed with `lastMask`, from `foldWhole(from, head)`: the
+// whole blocks of src[from..n) with the first replaced by `head`, folded and
+// times x^32 (below 2^96). The blocks are counted back from the last byte,
+// so that they end with it: the r = n mod 16 bytes before them join the
+// first block in one fold, and no block is left to fold in after the walk.
+// Reads stay inside the message: the caller's first 16 bytes, the block at
+// src + r, and the whole blocks. The last byte's masked-off bits d come off
+// at the end: the walk gives T = M * x^32, whose last byte sits at x^32, so
+// (M + d) * x^32 = T + d * x^32.
 template <typename Keys, typename FoldWhole>
-[[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, uint8_t lastMask, const Keys& keys,
-                                                    FoldWhole foldWhole) {
+[[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
+                                                    const Keys& keys, FoldWhole foldWhole) {
     const size_t r = n % 16;
-    // Whole blocks to the end, or up to the final 16-byte read. Both ways
-    // meet before the one reduction: with a reduction in each, the compiler
-    // would load a record's constants at the top and hold them through the walk.
-    Block timesX32;
-    if (r == 0 && lastMask == 0xFF) {
-        timesX32 = foldWhole(n, std::true_type{});
-    } else {
-        const Block acc = foldWhole(n - (r == 0 ? 16 : r), std::false_type{});
-        // Holds the last byte; with r = 0 it is the last whole block, else it
-        // overlaps bytes already folded and only its low r bytes are new.
-        const Block last16 = simd::loadBigEndian(src + n - 16) & blockMask(0xFF, lastMask);
-        const Block all = r == 0 ? foldStep(acc, last16, keys) : partialFold(acc, last16, r, keys);
-        timesX32 = blockTimesX32(all, keys.reduce());
-    }
+    const Block head = r == 0 ? first : partialFold(first, simd::loadBigEndian(src + r), r, keys);
+    Block timesX32 = foldWhole(r, head);
+    if (lastMask != 0xFF) timesX32 ^= simd::fromLowWord(uint64_t{static_cast<uint8_t>(src[n - 1] & ~lastMask)} << 32);
     return reduceTimesX32ToCrc(timesX32, keys.reduce());
 }
 
 // The walks take at least this many bytes of whole blocks.
-inline constexpr size_t kLeastWalkBytes = kFewestKernelBytes - 16;
+inline constexpr size_t kLeastWalkBytes = kFewestKernelBytes / 16 * 16;
 
 // The whole blocks of src[0..end) through a walk of V registers with kAcc
 // accumulators. With kPasses, end is at least those registers, and passes
@@ -141,13 +133,13 @@ template <typename V, bool kPasses, typename Keys>
 [[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                                                  const Keys& keys) {
     static_assert(V::kBlocks * 16 <= kLeastWalkBytes, "a register of whole blocks from the first length on");
-    const auto walk = [&](size_t end, auto timesX32) __attribute__((always_inline)) {
+    const auto walk = [&](size_t from, Block head) __attribute__((always_inline)) {
         // The wide lanes take x^32 with their keys; a single lane takes it after.
-        constexpr bool kInLanes = decltype(timesX32)::value && V::kBlocks > 1;
-        const Block folded = walkFolding<V, kWalkRegisters, kInLanes, kPasses>(src, end, first, keys);
-        return decltype(timesX32)::value && !kInLanes ? blockTimesX32(folded, keys.reduce()) : folded;
+        constexpr bool kInLanes = V::kBlocks > 1;
+        const Block folded = walkFolding<V, kWalkRegisters, kInLanes, kPasses>(src + from, n - from, head, keys);
+        return kInLanes ? folded : blockTimesX32(folded, keys.reduce());
     };
-    return crcByFolding(src, n, lastMask, keys, walk);
+    return crcByFolding(src, n, first, lastMask, keys, walk);
 }
 
 // Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, the
@@ -177,9 +169,8 @@ template <typename Keys>
     static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
     if (n >= k128WalkFrom) return foldCrc128(src, n, first, lastMask, keys, crcOut);
     *crcOut = crcByFolding(
-        src, n, lastMask, keys, [&](size_t end, auto timesX32) __attribute__((always_inline)) {
-            const Block folded = foldFewBlocks(src, end, first, keys);
-            return decltype(timesX32)::value ? blockTimesX32(folded, keys.reduce()) : folded;
+        src, n, first, lastMask, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
+            return blockTimesX32(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
         });
     return lumStatusOk;
 }
