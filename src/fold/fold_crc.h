@@ -56,11 +56,12 @@ Block foldStep(Block a, Block b, const Keys& keys) {
     return Vector128::fold(a, Vector128::broadcast(keys.template advance<1>()), b);
 }
 
-// A * x^(8r) + T for the last r bytes (1..15). `last16` is the big-endian
-// 16-byte read that ends at the last message byte: its low r bytes are T.
+// A * x^(8r) + T, T the low r bytes (1..15) of `next16`, as one block: with
+// A the first 16 message bytes and next16 the 16 from byte r on, the first
+// 16 + r bytes.
 template <typename Keys>
-Block partialFold(Block a, Block last16, size_t r, const Keys& keys) {
-    const simd::SplitAt128 split = simd::shiftInLastBytes(a, last16, r);
+Block partialFold(Block a, Block next16, size_t r, const Keys& keys) {
+    const simd::SplitAt128 split = simd::shiftInLastBytes(a, next16, r);
     return foldStep(split.high, split.low, keys);
 }
 
@@ -164,7 +165,9 @@ template <typename Keys>
                 return foldCrc256(src, n, first, lastMask, keys, crcOut);
             }
         }
-        if (width == FoldWidth::kUnknown) [[unlikely]] return foldCrcDecidingWidth(src, n, first, lastMask, keys, crcOut);
+        if (width == FoldWidth::kUnknown) [[unlikely]] {
+            return foldCrcDecidingWidth(src, n, first, lastMask, keys, crcOut);
+        }
     }
     static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
     if (n >= k128WalkFrom) return foldCrc128(src, n, first, lastMask, keys, crcOut);

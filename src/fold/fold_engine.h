@@ -18,7 +18,10 @@
 //   another. A pass moves every lane on by kAcc*W blocks.
 // - Combination: two values ending at blocks p < q add up, once the first is
 //   moved on by q - p blocks, to one value ending at q. The registers combine
-//   into one, its lanes move on to the last block and add up to one block.
+//   into one, its lanes move on to the last block and add up to one block;
+//   where every key is compiled in and no block is left over, every lane of
+//   every register moves straight on to the last block instead, one step of
+//   independent products.
 // - What is left over: whole registers join the run of registers to combine
 //   where the keys reach that far, else go to the first accumulators (the
 //   order of the registers then starts further on); fewer blocks than a
