@@ -16,10 +16,14 @@
 
 namespace lum::fold {
 
+// K64 low and K96 high, the order a record keeps them in, so that one
+// zero-extending load reads both.
+inline Block reduceKeys(const ReduceConstants& c) { return simd::makeVec(c.k96, c.k64); }
+
 // R * x^32 for a 128-bit R, below 2^96 and congruent modulo P': the high
 // half by x^96, the low half moved up 32 bits.
 inline Block blockTimesX32(Block r, const ReduceConstants& c) {
-    return simd::clmulHiLo(r, simd::makeVec(c.k64, c.k96)) ^ simd::lowHalfTimesX32(r);
+    return simd::clmulHiHi(r, reduceKeys(c)) ^ simd::lowHalfTimesX32(r);
 }
 
 // W * x^32 mod P' for the 64-bit W in the low half of w, in two products:
@@ -38,7 +42,7 @@ inline uint32_t wordTimesX32Remainder(Block w, const ReduceConstants& c) {
 // and the Barrett step of x^64's quotient gives T mod P'.
 inline uint32_t reduceTimesX32ToCrc(Block t, const ReduceConstants& c) {
     if (c.muOf96 != 0) return (wordTimesX32Remainder(simd::down32(t), c) ^ simd::lowWord32(t)) >> c.shift;
-    const Block word = simd::clmulHiHi(t, simd::makeVec(c.k64, c.k96)) ^ simd::lowHalf(t);
+    const Block word = simd::clmulHiLo(t, reduceKeys(c)) ^ simd::lowHalf(t);
     return simd::barrettRemainder(word, simd::makeVec(c.aligned, c.mu)) >> c.shift;
 }
 
