@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
