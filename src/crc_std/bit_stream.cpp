@@ -46,9 +46,8 @@ uint32_t shortClmulCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last
     }
     const uint64_t high = leadingNumber(src, n - 8, first);
     const uint64_t low = readBigEndian<8>(src + n - 8) & topByteMask(last, 1);
-    const simd::Vec128 halves = simd::makeVec(high & 0xFFFFFFFF, high >> 32);  // times x^64 (hi), x^96 (lo)
-    const simd::Vec128 reduceKeys = simd::makeVec(kReduce.k64, kReduce.k96);
-    const simd::Vec128 word = simd::clmulFold(halves, reduceKeys) ^ simd::fromLowWord(low);
+    const simd::Vec128 halves = simd::makeVec(high >> 32, high & 0xFFFFFFFF);  // times x^96 (hi), x^64 (lo)
+    const simd::Vec128 word = simd::clmulFold(halves, fold::reduceKeys(kReduce)) ^ simd::fromLowWord(low);
     return fold::wordTimesX32Remainder(word, kReduce) >> kReduce.shift;
 }
 
