@@ -197,13 +197,13 @@ struct Walk {
         if constexpr (V::kBlocks == 1 && !kTimesX32) {
             return V::sumLanes(v);
         } else {
-            return V::sumLanes(V::fold(v, laneKeysToEnd<kTimesX32, 0>(keys)));
+            return allToBlock<kTimesX32>(Regs<1>{{v}}, keys);
         }
     }
 
     // Registers c[0..n), consecutive, every lane moved straight on to the last
-    // block of c[n - 1] and all added up, as toBlock does for one register:
-    // no product waits on another.
+    // block of c[n - 1] and all added up (with kTimesX32, times x^32): no
+    // product waits on another. toBlock is the case of one register.
     template <bool kTimesX32, size_t n>
     [[gnu::always_inline]] static Block allToBlock(const Regs<n>& c, const Keys& keys) {
         Reg sum = V::fold(c[n - 1], laneKeysToEnd<kTimesX32, 0>(keys));
