@@ -14,6 +14,10 @@ apt-get install -y --no-install-recommends \
 
 export CI=true
 rm -rf build-windows
+# Under Wine, with every suite started at once, a test process now and then
+# dies before it runs (no output, 0.01 s; seen in VersionRecord and SoftWalk
+# tests alike). The windows test preset gives a failed test one more run; a
+# test that fails twice still fails the stage.
 cmake --workflow --preset test-windows
 
 rm -rf build-windows-static
