@@ -373,6 +373,7 @@ TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
     for (size_t n = fetchAhead; n <= fetchAhead + 2 * walk.pass + 16; n += 7) lengths.push_back(n);
     for (const size_t n : lengths) {
         for (const uint8_t lastMask : {uint8_t{0xFF}, uint8_t{0x3C}}) {
+            if (lastMask != 0xFF && source.record) continue;  // a caller's record takes whole bytes
             Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(n));
             for (const auto guard : {GuardedBuffer::Guard::AfterEnd, GuardedBuffer::Guard::BeforeStart}) {
                 GuardedBuffer buffer(expected, guard);

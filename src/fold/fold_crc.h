@@ -88,15 +88,15 @@ template <typename Keys>
 }
 
 // The CRC of src[0..n), n >= 17, with its first 16 bytes replaced by `first`
-// and the last byte ANDed with `lastMask`, from `foldWhole(from, head)`: the
-// whole blocks of src[from..n) with the first replaced by `head`, folded and
-// times x^32 (below 2^96). The blocks are counted back from the last byte,
-// so that they end with it: the r = n mod 16 bytes before them join the
-// first block in one fold, and no block is left to fold in after the walk.
-// Reads stay inside the message: the caller's first 16 bytes, the block at
-// src + r, and the whole blocks. The last byte's masked-off bits d come off
-// at the end: the walk gives T = M * x^32, whose last byte sits at x^32, so
-// (M + d) * x^32 = T + d * x^32.
+// and the last byte ANDed with `lastMask` (0xFF where the keys never mask),
+// from `foldWhole(from, head)`: the whole blocks of src[from..n) with the
+// first replaced by `head`, folded and times x^32 (below 2^96). The blocks
+// are counted back from the last byte, so that they end with it: the
+// r = n mod 16 bytes before them join the first block in one fold, and no
+// block is left to fold in after the walk. Reads stay inside the message:
+// the caller's first 16 bytes, the block at src + r, and the whole blocks.
+// The last byte's masked-off bits d come off at the end: the walk gives
+// T = M * x^32, whose last byte sits at x^32, so (M + d) * x^32 = T + d * x^32.
 template <typename Keys, typename FoldWhole>
 [[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
                                                     const Keys& keys, FoldWhole foldWhole) {
@@ -106,7 +106,9 @@ template <typename Keys, typename FoldWhole>
     const size_t r = n % 16;
     Block timesX32 =
         r == 0 ? foldWhole(0, first) : foldWhole(r, partialFold(first, simd::loadBigEndian(src + r), r, keys));
-    if (lastMask != 0xFF) timesX32 ^= simd::fromLowWord(uint64_t{static_cast<uint8_t>(src[n - 1] & ~lastMask)} << 32);
+    if (Keys::kMasksLastByte && lastMask != 0xFF) {
+        timesX32 ^= simd::fromLowWord(uint64_t{static_cast<uint8_t>(src[n - 1] & ~lastMask)} << 32);
+    }
     return reduceTimesX32ToCrc(timesX32, keys.reduce());
 }
 
