@@ -36,6 +36,12 @@ struct Vector256 {
         return _mm256_clmulepi64_epi128(v, key, 0x00) ^ _mm256_clmulepi64_epi128(v, key, 0x11);
     }
     static Reg fold(Reg v, Reg key, Reg add) { return fold(v, key) ^ add; }
+    // Low halves by the low words of lowKeys, high halves by the low words of
+    // highKeys (see Vector512::foldHalves).
+    static Reg foldHalves(Reg v, Reg lowKeys, Reg highKeys) {
+        return _mm256_clmulepi64_epi128(v, lowKeys, 0x00) ^ _mm256_clmulepi64_epi128(v, highKeys, 0x01);
+    }
+    static Reg foldHalves(Reg v, Reg lowKeys, Reg highKeys, Reg add) { return foldHalves(v, lowKeys, highKeys) ^ add; }
     static Reg replaceFirstBlock(Reg loaded, Block first) { return _mm256_inserti128_si256(loaded, first, 0); }
     static Block sumLanes(Reg v) { return _mm256_castsi256_si128(v) ^ _mm256_extracti128_si256(v, 1); }
 };

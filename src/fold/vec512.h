@@ -50,6 +50,16 @@ struct Vector512 {
         return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(v, key, 0x00), _mm512_clmulepi64_epi128(v, key, 0x11),
                                          add, 0x96);
     }
+    // Low halves by the low words of lowKeys, high halves by the low words of
+    // highKeys: each key register feeds one product, so that a constant one
+    // is read as the product's operand rather than by a load of its own.
+    static Reg foldHalves(Reg v, Reg lowKeys, Reg highKeys) {
+        return _mm512_clmulepi64_epi128(v, lowKeys, 0x00) ^ _mm512_clmulepi64_epi128(v, highKeys, 0x01);
+    }
+    static Reg foldHalves(Reg v, Reg lowKeys, Reg highKeys, Reg add) {
+        return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(v, lowKeys, 0x00),
+                                         _mm512_clmulepi64_epi128(v, highKeys, 0x01), add, 0x96);
+    }
     static Reg replaceFirstBlock(Reg loaded, Block first) { return _mm512_inserti32x4(loaded, first, 0); }
     // The zero-masked extract: the plain one's header trips GCC 12's
     // uninitialised-value warning.

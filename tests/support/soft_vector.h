@@ -102,6 +102,16 @@ struct SoftVector {
         return out;
     }
     static Reg fold(const Reg& v, const Reg& key, const Reg& add) { return fold(v, key) ^ add; }
+    static Reg foldHalves(const Reg& v, const Reg& lowKeys, const Reg& highKeys) {
+        Reg out;
+        for (size_t i = 0; i < W; ++i) {
+            out.lane[i] = clmul(v.lane[i].low, lowKeys.lane[i].low) ^ clmul(v.lane[i].high, highKeys.lane[i].low);
+        }
+        return out;
+    }
+    static Reg foldHalves(const Reg& v, const Reg& lowKeys, const Reg& highKeys, const Reg& add) {
+        return foldHalves(v, lowKeys, highKeys) ^ add;
+    }
     static Reg replaceFirstBlock(Reg loaded, Block first) {
         loaded.lane[0] = first;
         return loaded;
