@@ -333,8 +333,7 @@ protected:
         }
     }
     template <typename Keys>
-    static uint32_t runKernel(FoldWidth width, const uint8_t* src, size_t n, Block first, uint8_t lastMask,
-                              const Keys& keys) {
+    static uint32_t runKernel(FoldWidth width, const uint8_t* src, size_t n, Block first, const Keys& keys) {
         // The kernel the library hands n to: below two passes, the short one.
         uint32_t crc = 0;
         switch (width) {
@@ -342,18 +341,18 @@ protected:
                 if constexpr (lum::fold::kWideWalks) {
                     const auto kernel = n < lum::fold::kShortWalkBelow<64> ? lum::fold::foldCrc512Short<Keys>
                                                                            : lum::fold::foldCrc512<Keys>;
-                    kernel(src, n, first, lastMask, keys, &crc);
+                    kernel(src, n, first, keys, &crc);
                 }
                 break;
             case FoldWidth::k256:
                 if constexpr (lum::fold::kWideWalks) {
                     const auto kernel = n < lum::fold::kShortWalkBelow<32> ? lum::fold::foldCrc256Short<Keys>
                                                                            : lum::fold::foldCrc256<Keys>;
-                    kernel(src, n, first, lastMask, keys, &crc);
+                    kernel(src, n, first, keys, &crc);
                 }
                 break;
             default:
-                lum::fold::foldCrc128(src, n, first, lastMask, keys, &crc);
+                lum::fold::foldCrc128(src, n, first, keys, &crc);
                 break;
         }
         return crc;
@@ -372,22 +371,15 @@ TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
     for (size_t n = walk.shortest; n <= 3 * walk.pass + 64; ++n) lengths.push_back(n);
     for (size_t n = fetchAhead; n <= fetchAhead + 2 * walk.pass + 16; n += 7) lengths.push_back(n);
     for (const size_t n : lengths) {
-        for (const uint8_t lastMask : {uint8_t{0xFF}, uint8_t{0x3C}}) {
-            if (lastMask != 0xFF && source.record) continue;  // a caller's record takes whole bytes
-            Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(n));
-            for (const auto guard : {GuardedBuffer::Guard::AfterEnd, GuardedBuffer::Guard::BeforeStart}) {
-                GuardedBuffer buffer(expected, guard);
-                expected[0] ^= 0x5A;  // the caller's first block
-                const Block first = lum::simd::loadBigEndian(expected.data());
-                expected[0] ^= 0x5A;
-                const uint32_t crc = withKeys(source, record, [&](const auto& keys) {
-                    return runKernel(walk.width, buffer.data(), n, first, lastMask, keys);
-                });
-                Bytes seen = expected;
-                seen[0] ^= 0x5A;
-                seen[n - 1] &= lastMask;
-                EXPECT_EQ(crc, lumtest::modelCrc(seen, source.poly)) << walk.name << ", " << n << " bytes";
-            }
+        Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(n));
+        for (const auto guard : {GuardedBuffer::Guard::AfterEnd, GuardedBuffer::Guard::BeforeStart}) {
+            GuardedBuffer buffer(expected, guard);
+            expected[0] ^= 0x5A;  // the caller's first block
+            const Block first = lum::simd::loadBigEndian(expected.data());
+            const uint32_t crc = withKeys(
+                source, record, [&](const auto& keys) { return runKernel(walk.width, buffer.data(), n, first, keys); });
+            EXPECT_EQ(crc, lumtest::modelCrc(expected, source.poly)) << walk.name << ", " << n << " bytes";
+            expected[0] ^= 0x5A;
         }
     }
 }
@@ -441,7 +433,7 @@ TEST(FoldWidthChoice, TheFirstFoldingCallDecidesTheWidth) {
     const Bytes message = lumtest::randomBytes(256, 8);
     lum::fold::allowedFoldWidthCache.store(FoldWidth::kUnknown);
     uint32_t crc = 0;
-    lum::fold::foldCrc(message.data(), message.size(), lum::simd::loadBigEndian(message.data()), 0xFF,
+    lum::fold::foldCrc(message.data(), message.size(), lum::simd::loadBigEndian(message.data()),
                        CompiledKeys<0x18BB7>{}, &crc);
     EXPECT_EQ(crc, lumtest::modelCrc(message, 0x18BB7));
     EXPECT_EQ(lum::fold::cachedFoldWidth(),

@@ -40,7 +40,7 @@ template <typename Keys>
         return lumStatusOk;
     }
     const Vec128 first = simd::loadBigEndian(src) ^ initTop;
-    if (len > 16) return fold::foldCrc(src, len, first, 0xFF, keys, crcOut);
+    if (len > 16) return fold::foldCrc(src, len, first, keys, crcOut);
     *crcOut = fold::reduceToCrc(first, reduce);  // one block is reduced as it is
     return lumStatusOk;
 }

@@ -52,13 +52,17 @@ uint32_t shortClmulCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last
 }
 
 // From 17 bytes on, out of line: the short paths then save no registers for it.
+// The fold takes the last byte whole; the CRC is linear in the message, so the
+// bits cleared from it, d, come off as the CRC of d alone in the last byte,
+// d * x^width mod P, a table entry.
 template <const StdCrc& crc>
 [[gnu::noinline]] uint32_t longMessageCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
     if (clmulAllowed()) {
-        uint32_t crc32 = 0;
+        uint32_t wholeBytes = 0;
         const simd::Vec128 block0 = simd::loadBigEndian(src) & fold::blockMask(first, 0xFF);
-        fold::foldCrc(src, n, block0, last, StdCrcKeys<crc>{}, &crc32);
-        return crc32;
+        fold::foldCrc(src, n, block0, StdCrcKeys<crc>{}, &wholeBytes);
+        const auto cleared = static_cast<uint8_t>(src[n - 1] & ~last);
+        return wholeBytes ^ (crc.tables.slice[0][cleared] >> (32 - crc.width));
     }
     // A zero answer is asked for once more before the portable loop: how often
     // a call asks the core is part of the library's behaviour.

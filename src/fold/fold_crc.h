@@ -87,28 +87,22 @@ template <typename Keys>
     return acc;
 }
 
-// The CRC of src[0..n), n >= 17, with its first 16 bytes replaced by `first`
-// and the last byte ANDed with `lastMask` (0xFF where the keys never mask),
+// The CRC of src[0..n), n >= 17, with its first 16 bytes replaced by `first`,
 // from `foldWhole(from, head)`: the whole blocks of src[from..n) with the
 // first replaced by `head`, folded and times x^32 (below 2^96). The blocks
 // are counted back from the last byte, so that they end with it: the
 // r = n mod 16 bytes before them join the first block in one fold, and no
 // block is left to fold in after the walk. Reads stay inside the message:
 // the caller's first 16 bytes, the block at src + r, and the whole blocks.
-// The last byte's masked-off bits d come off at the end: the walk gives
-// T = M * x^32, whose last byte sits at x^32, so (M + d) * x^32 = T + d * x^32.
 template <typename Keys, typename FoldWhole>
-[[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
-                                                    const Keys& keys, FoldWhole foldWhole) {
+[[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, Block first, const Keys& keys,
+                                                    FoldWhole foldWhole) {
     // A walk of its own for blocks that start at the first byte: with the
     // offset a constant it runs a few instructions fewer, which made 256 and
     // 512 bytes at 512 bits 3 to 5 % faster.
     const size_t r = n % 16;
-    Block timesX32 =
+    const Block timesX32 =
         r == 0 ? foldWhole(0, first) : foldWhole(r, partialFold(first, simd::loadBigEndian(src + r), r, keys));
-    if (Keys::kMasksLastByte && lastMask != 0xFF) {
-        timesX32 ^= simd::fromLowWord(uint64_t{static_cast<uint8_t>(src[n - 1] & ~lastMask)} << 32);
-    }
     return reduceTimesX32ToCrc(timesX32, keys.reduce());
 }
 
@@ -139,8 +133,7 @@ template <typename V, size_t kAcc, bool kTimesX32, bool kPasses, typename Keys>
 // four registers of blocks on, two from two, one from one. The kernel files
 // instantiate it for their vector type.
 template <typename V, bool kPasses, typename Keys>
-[[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
-                                                 const Keys& keys) {
+[[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, const Keys& keys) {
     static_assert(V::kBlocks * 16 <= kLeastWalkBytes, "a register of whole blocks from the first length on");
     const auto walk = [&](size_t from, Block head) __attribute__((always_inline)) {
         // The wide lanes take x^32 with their keys; a single lane takes it after.
@@ -148,39 +141,39 @@ template <typename V, bool kPasses, typename Keys>
         const Block folded = walkFolding<V, kWalkRegisters, kInLanes, kPasses>(src + from, n - from, head, keys);
         return kInLanes ? folded : blockTimesX32(folded, keys.reduce());
     };
-    return crcByFolding(src, n, first, lastMask, keys, walk);
+    return crcByFolding(src, n, first, keys, walk);
 }
 
-// Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, the
-// last byte ANDed with `lastMask`, and returns lumStatusOk: through the
+// Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, and
+// returns lumStatusOk: through the
 // widest walk that pays at this length and that the process allows, each
 // reached by a jump; short messages inline. Until the width is decided a
 // kernel of its own decides it and folds at 128 bits, so that this code
 // calls nothing and keeps no frame; every width gives the same CRC.
 template <typename Keys>
-[[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, uint8_t lastMask,
-                                                const Keys& keys, uint32_t* crcOut) {
+[[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, const Keys& keys,
+                                                uint32_t* crcOut) {
     if (n >= kWideFrom<Keys>) {
         // The widest first: one comparison reaches it.
         const FoldWidth width = cachedFoldWidth();
         if constexpr (kWideWalks) {
             if (width == FoldWidth::k512) {
-                if (n < kShortWalkBelow<64>) return foldCrc512Short(src, n, first, lastMask, keys, crcOut);
-                return foldCrc512(src, n, first, lastMask, keys, crcOut);
+                if (n < kShortWalkBelow<64>) return foldCrc512Short(src, n, first, keys, crcOut);
+                return foldCrc512(src, n, first, keys, crcOut);
             }
             if (width == FoldWidth::k256) {
-                if (n < kShortWalkBelow<32>) return foldCrc256Short(src, n, first, lastMask, keys, crcOut);
-                return foldCrc256(src, n, first, lastMask, keys, crcOut);
+                if (n < kShortWalkBelow<32>) return foldCrc256Short(src, n, first, keys, crcOut);
+                return foldCrc256(src, n, first, keys, crcOut);
             }
         }
         if (width == FoldWidth::kUnknown) [[unlikely]] {
-            return foldCrcDecidingWidth(src, n, first, lastMask, keys, crcOut);
+            return foldCrcDecidingWidth(src, n, first, keys, crcOut);
         }
     }
     static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
-    if (n >= k128WalkFrom) return foldCrc128(src, n, first, lastMask, keys, crcOut);
+    if (n >= k128WalkFrom) return foldCrc128(src, n, first, keys, crcOut);
     *crcOut = crcByFolding(
-        src, n, first, lastMask, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
+        src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
             return blockTimesX32(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
         });
     return lumStatusOk;

@@ -18,38 +18,38 @@ namespace lum::fold {
 
 using Block = simd::Vec128;
 
-// Store the CRC of src[0..n), n >= 17, block 0 replaced by `first` and the
-// last byte ANDed with `lastMask` (fold_crc.h), and return lumStatusOk: the
+// Store the CRC of src[0..n), n >= 17, block 0 replaced by `first`
+// (fold_crc.h), and return lumStatusOk: the
 // whole computation, walk, last bytes, reduction and store, so that callers
 // reach them with a jump and keep no frame. Each walks with the number of
 // accumulators that suits n.
 // 128 bits, for n >= k128WalkFrom.
 template <typename Keys>
-LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
+LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut);
 // The same, for every n >= 17 while the fold width is undecided, which it
 // first decides. Never inlined, link-time optimisation included: its call
 // would give every entry a frame to save registers in.
 template <typename Keys>
-[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
+[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, Keys keys,
                                                  uint32_t* crcOut);
 // 256 and 512 bits, for n >= kWideFrom<Keys>, and only when the fold width
 // allows them. Below two passes of its walk (kShortWalkBelow) each width has
 // a kernel of its own: it runs no loop, and so carries no loop's set-up (a
 // 256-byte call at 512 bits ran 110 instructions with it, 100 without).
 template <typename Keys>
-LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
+LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut);
 template <typename Keys>
-LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
+LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut);
 template <typename Keys>
-LumStatus foldCrc512Short(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
+LumStatus foldCrc512Short(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut);
 template <typename Keys>
-LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut);
+LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut);
 
 // Every walk keeps four registers of accumulators.
 inline constexpr size_t kWalkRegisters = 4;
 // Where a walk of registers of kRegBytes runs its first pass.
 template <size_t kRegBytes>
-inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters * kRegBytes;
+inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters* kRegBytes;
 
 // The 128-bit walk from eight blocks on. Below, one accumulator block by
 // block (fold_crc.h) is faster: in the walk, 80 to 127 bytes took up to 1.2

@@ -44,9 +44,6 @@ struct CompiledKeys {
     static constexpr uint64_t kAligned = gf2::alignedPoly(kPoly);
     // Every lane can move straight to the end of a message, however far.
     static constexpr bool kEveryAdvance = true;
-    // The bit-stream CRCs, which fold with compiled keys, clear the bits after
-    // a message's last one.
-    static constexpr bool kMasksLastByte = true;
 
     template <size_t kBlocks>
     static constexpr KeyPair advance() {
@@ -77,10 +74,6 @@ struct RecordKeys {
     uint32_t shift;  // 32 - width
     // Moves of 1 to 8 and 16 blocks alone.
     static constexpr bool kEveryAdvance = false;
-    // The generic CRC takes whole bytes: its kernels carry no test of the last
-    // byte's mask, and a register kept for it (at 128 bits that was 5 % of a
-    // 128-byte call, in saved registers and the test).
-    static constexpr bool kMasksLastByte = false;
 
     template <size_t kBlocks>
     KeyPair advance() const {

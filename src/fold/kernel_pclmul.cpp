@@ -10,8 +10,8 @@ namespace lum::fold {
 
 // Four blocks a pass with four registers.
 template <typename Keys>
-LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector128, true>(src, n, first, lastMask, keys);
+LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut) {
+    *crcOut = crcByWalk<Vector128, true>(src, n, first, keys);
     return lumStatusOk;
 }
 
@@ -19,10 +19,10 @@ LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, uint8_t lastMask
 // bits; the next may fold wider. A function of its own, so that the walks
 // call nothing and keep no frame.
 template <typename Keys>
-[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys,
+[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, Keys keys,
                                                  uint32_t* crcOut) {
     decideFoldWidth();
-    return foldCrc128(src, n, first, lastMask, keys, crcOut);
+    return foldCrc128(src, n, first, keys, crcOut);
 }
 
 [[gnu::used]] constexpr auto k128BitWalks = LUM_FOLD_WALKS_FOR(foldCrc128);

@@ -9,14 +9,14 @@ namespace lum::fold {
 
 // Eight blocks a pass with four registers.
 template <typename Keys>
-LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector256, true>(src, n, first, lastMask, keys);
+LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut) {
+    *crcOut = crcByWalk<Vector256, true>(src, n, first, keys);
     return lumStatusOk;
 }
 
 template <typename Keys>
-LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector256, false>(src, n, first, lastMask, keys);
+LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut) {
+    *crcOut = crcByWalk<Vector256, false>(src, n, first, keys);
     return lumStatusOk;
 }
 

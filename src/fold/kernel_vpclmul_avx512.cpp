@@ -10,14 +10,14 @@ namespace lum::fold {
 // Sixteen blocks a pass with four registers, the 2048-bit stride of a
 // caller's record.
 template <typename Keys>
-LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector512, true>(src, n, first, lastMask, keys);
+LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut) {
+    *crcOut = crcByWalk<Vector512, true>(src, n, first, keys);
     return lumStatusOk;
 }
 
 template <typename Keys>
-LumStatus foldCrc512Short(const uint8_t* src, size_t n, Block first, uint8_t lastMask, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector512, false>(src, n, first, lastMask, keys);
+LumStatus foldCrc512Short(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut) {
+    *crcOut = crcByWalk<Vector512, false>(src, n, first, keys);
     return lumStatusOk;
 }
 
