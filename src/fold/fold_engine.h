@@ -247,12 +247,10 @@ struct Walk {
         const Reg stride = key<kAcc * V::kBlocks>(keys);
         size_t p = kPassBytes;
         if constexpr (kPasses) {
-            p = runPasses<kPassBytes, kFetchAhead>(
-                src, p, end, [&](size_t at) __attribute__((always_inline)) {
+            p = runPasses<kPassBytes, kFetchAhead>(src, p, end, [&](size_t at) __attribute__((always_inline)) {
 #pragma GCC unroll 8
-                    for (size_t j = 0; j < kAcc; ++j)
-                        acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
-                });
+                for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
+            });
         }
         if constexpr (Keys::kEveryAdvance && V::kBlocks > 1) {
             if (p == end) return allToBlock<kTimesX32>(acc, keys);

@@ -19,10 +19,9 @@ namespace lum::fold {
 using Block = simd::Vec128;
 
 // Store the CRC of src[0..n), n >= 17, block 0 replaced by `first`
-// (fold_crc.h), and return lumStatusOk: the
-// whole computation, walk, last bytes, reduction and store, so that callers
-// reach them with a jump and keep no frame. Each walks with the number of
-// accumulators that suits n.
+// (fold_crc.h), and return lumStatusOk: the whole computation, walk, last
+// bytes, reduction and store, so that callers reach them with a jump and keep
+// no frame. Each walks with the number of accumulators that suits n.
 // 128 bits, for n >= k128WalkFrom.
 template <typename Keys>
 LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut);
@@ -49,7 +48,7 @@ LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, Keys keys, uint3
 inline constexpr size_t kWalkRegisters = 4;
 // Where a walk of registers of kRegBytes runs its first pass.
 template <size_t kRegBytes>
-inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters* kRegBytes;
+inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters * kRegBytes;
 
 // The 128-bit walk from eight blocks on. Below, one accumulator block by
 // block (fold_crc.h) is faster: in the walk, 80 to 127 bytes took up to 1.2
