@@ -153,10 +153,10 @@ template <typename Keys>
 [[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, const Keys& keys,
                                                 uint32_t* crcOut) {
     if (n >= kWideFrom<Keys>) {
-        // The widest first: one comparison reaches it.
+        // The widest first: one comparison reaches it, and its flags the next.
         const FoldWidth width = cachedFoldWidth();
         if constexpr (kWideWalks) {
-            if (width == FoldWidth::k512) {
+            if (width > FoldWidth::k256) {
                 if (n < kShortWalkBelow<64>) return foldCrc512Short(src, n, first, keys, crcOut);
                 return foldCrc512(src, n, first, keys, crcOut);
             }
