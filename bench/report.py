@@ -28,8 +28,11 @@ FIXED_POLY = {"CRC16": "0x11023", "CRC24a": "0x1864CFB", "CRC24b": "0x1800063", 
 PORTABLE_FILTER = r"^(baseline:)?lumsCRC(16|24[abc])_[18]u(_bits)?/|^zlib_crc32/"
 BASELINE = "baseline:"
 PORTABLE = " (portable)"
-# The runs at capped fold widths: (suffix, LUM_DISABLE_FEATURES, file).
-CAPPED = [(" (256-bit)", "avx512", "w256.json"), (" (128-bit)", "vpclmul", "w128.json")]
+# The runs at capped fold widths: (suffix, LUM_DISABLE_FEATURES, file, the
+# ceiling of that width). Each run measures its own ceiling, so that its rows
+# are held against one measured in the same run, as the host's speed drifts.
+CAPPED = [(" (256-bit)", "avx512", "w256.json", "ceiling_256bit"),
+          (" (128-bit)", "vpclmul", "w128.json", "ceiling_128bit")]
 CAPPED_FILTER = r"^(baseline:)?lums"
 EVERY_LENGTH = [8, 16, 40, 64, 256, 1056, 4096, 65536, 1 << 20, 64 << 20]
 CEILING_BYTES = 32768
@@ -67,7 +70,8 @@ def fold_checks():
     for e in exports:
         rows += [(e, n, "ceiling_512bit", CEILING_BYTES, 0.9) for n in [4096, 65536, 1 << 20]]
         rows.append((e, 64 << 20, "memory_read", 64 << 20, 0.75))
-        rows += [(e + CAPPED[0][0], n, "ceiling_256bit", CEILING_BYTES, 0.9) for n in [4096, 65536, 1 << 20]]
+        capped, _, _, ceiling = CAPPED[0]
+        rows += [(e + capped, n, ceiling + capped, CEILING_BYTES, 0.9) for n in [4096, 65536, 1 << 20]]
     return rows
 
 
@@ -269,7 +273,8 @@ def markdown(context, results):
     out += ratios
     folding, fold_met = fold_check_rows(results)
     out += ["", "The folding engine at every width: the peers, the folding ceilings (independent chains over data "
-            "in L1) and the memory-read ceiling, in the same run (the 256-bit rows from the run capped at 256 bits):",
+            "in L1) and the memory-read ceiling, in the same run (the 256-bit rows, their ceiling included, from the "
+            "run capped at 256 bits):",
             ""]
     out += folding
     met_all &= fold_met
@@ -362,9 +367,9 @@ def main():
         if args.filter:
             extra.append(f"--benchmark_filter={args.filter}")
         run_bench(args.bench, source / "clmul.json", extra)
-        for _, disabled, name in CAPPED:
+        for _, disabled, name, ceiling in CAPPED:
             capped = [e for e in extra if not e.startswith("--benchmark_filter")]
-            capped.append(f"--benchmark_filter={args.filter or CAPPED_FILTER}")
+            capped.append(f"--benchmark_filter={args.filter or CAPPED_FILTER + '|^' + ceiling + '/'}")
             run_bench(args.bench, source / name, capped, dict(os.environ, LUM_DISABLE_FEATURES=disabled))
         portable = [e for e in extra if not e.startswith("--benchmark_filter")]
         portable.append(f"--benchmark_filter={args.filter or PORTABLE_FILTER}")
@@ -372,10 +377,11 @@ def main():
         run_bench(args.bench, source / "portable.json", portable, env)
 
     context, results = read_run(source / "clmul.json")
-    for suffix, _, name in CAPPED:
+    for suffix, _, name, ceiling in CAPPED:
         if (source / name).exists():
             _, capped_results = read_run(source / name, suffix)
-            results.update({k: v for k, v in capped_results.items() if k[0].startswith(("lums", BASELINE + "lums"))})
+            results.update({k: v for k, v in capped_results.items()
+                            if k[0].startswith(("lums", BASELINE + "lums", ceiling))})
     _, portable_results = read_run(source / "portable.json", PORTABLE)
     results.update({k: v for k, v in portable_results.items()
                     if k[0].startswith(("lums", BASELINE + "lums", "zlib_crc32"))})
