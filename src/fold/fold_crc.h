@@ -146,9 +146,10 @@ template <typename V, bool kPasses, typename Keys>
 
 // Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, and
 // returns lumStatusOk: through the widest walk that pays at this length and
-// that the process allows, each reached by a jump; short messages inline. Until the width is decided a
-// kernel of its own decides it and folds at 128 bits, so that this code
-// calls nothing and keeps no frame; every width gives the same CRC.
+// that the process allows, each reached by a jump; short messages inline.
+// Until the width is decided a kernel of its own decides it and folds at 128
+// bits, so that this code calls nothing and keeps no frame; every width gives
+// the same CRC.
 template <typename Keys>
 [[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, const Keys& keys,
                                                 uint32_t* crcOut) {
