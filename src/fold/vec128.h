@@ -103,10 +103,6 @@ struct Vector128 {
     static Reg laneKeys(const KeyPair (&k)[kBlocks]) { return broadcast(k[0]); }
     static Reg fold(Reg v, Reg key) { return simd::clmulFold(v, key); }
     static Reg fold(Reg v, Reg key, Reg add) { return simd::clmulFold(v, key) ^ add; }
-    static Reg foldHalves(Reg v, Reg lowKeys, Reg highKeys) {
-        return simd::clmulLoLo(v, lowKeys) ^ simd::clmulHiLo(v, highKeys);
-    }
-    static Reg foldHalves(Reg v, Reg lowKeys, Reg highKeys, Reg add) { return foldHalves(v, lowKeys, highKeys) ^ add; }
     static Reg replaceFirstBlock(Reg /*loaded*/, Block first) { return first; }
     static Reg loadLastBlocks(const uint8_t* p, size_t /*keep: always all*/) { return load(p); }
     static Block sumLanes(Reg v) { return v; }
