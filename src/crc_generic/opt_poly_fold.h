@@ -33,10 +33,10 @@ inline Vec128 initOnTop(uint32_t init, uint32_t shift) { return simd::fromTopWor
 template <typename Keys>
 [[gnu::always_inline]] inline LumStatus optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const Keys& keys,
                                                    uint32_t* crcOut) {
-    // Long messages are told apart first: their road then takes one test fewer.
-    const Vec128 initTop = initOnTop(init, keys.reduce().shift);
-    if (len > 16) return fold::foldCrc(src, len, simd::loadBigEndian(src) ^ initTop, keys, crcOut);
     const fold::ReduceConstants reduce = keys.reduce();
+    const Vec128 initTop = initOnTop(init, reduce.shift);
+    // Long messages are told apart first: their road then takes one test fewer.
+    if (len > 16) return fold::foldCrc(src, len, simd::loadBigEndian(src) ^ initTop, keys, crcOut);
     *crcOut = len < 16 ? shortCrc(src, len, initTop, reduce)
                        : fold::reduceToCrc(simd::loadBigEndian(src) ^ initTop, reduce);  // one block as it is
     return lumStatusOk;
