@@ -35,48 +35,15 @@ static_assert(firstByteMask(8) == 0x00 && firstByteMask(33) == 0xFE);
 static_assert(firstByteMask(31) == 0x00 && firstByteMask(32) == 0xFF);
 
 // Up to 16 bytes the message polynomial M itself is reduced, no fold: up to 8
-// bytes it is one word; else M = H * x^64 + L, and H's halves times x^96 and
-// x^64 mod P' added to L give a word congruent to M.
+// bytes it is one word; else H's halves times x^96 and x^64 mod P' added to L
+// give a word congruent to M.
 template <const StdCrc& crc>
-uint32_t shortClmulCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+uint32_t shortClmulCrc(const ShortMessage& m) {
     constexpr fold::ReduceConstants kReduce = StdCrcKeys<crc>::reduce();
-    if (n <= 8) {
-        const uint64_t m = leadingNumber(src, n, first) & topByteMask(last, 1);
-        return fold::wordTimesX32Remainder(simd::fromLowWord(m), kReduce) >> kReduce.shift;
-    }
-    const uint64_t high = leadingNumber(src, n - 8, first);
-    const uint64_t low = readBigEndian<8>(src + n - 8) & topByteMask(last, 1);
-    const simd::Vec128 halves = simd::makeVec(high >> 32, high & 0xFFFFFFFF);  // times x^96 (hi), x^64 (lo)
-    const simd::Vec128 word = simd::clmulFold(halves, fold::reduceKeys(kReduce)) ^ simd::fromLowWord(low);
+    if (m.oneWord) return fold::wordTimesX32Remainder(simd::fromLowWord(m.low), kReduce) >> kReduce.shift;
+    const simd::Vec128 halves = simd::makeVec(m.high >> 32, m.high & 0xFFFFFFFF);  // times x^96 (hi), x^64 (lo)
+    const simd::Vec128 word = simd::clmulFold(halves, fold::reduceKeys(kReduce)) ^ simd::fromLowWord(m.low);
     return fold::wordTimesX32Remainder(word, kReduce) >> kReduce.shift;
-}
-
-// From 17 bytes on, out of line: the short paths then save no registers for it.
-// The fold takes the last byte whole; the CRC is linear in the message, so the
-// bits cleared from it, d, come off as the CRC of d alone in the last byte,
-// d * x^width mod P, a table entry.
-template <const StdCrc& crc>
-[[gnu::noinline]] uint32_t longMessageCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
-    if (clmulAllowed()) {
-        uint32_t wholeBytes = 0;
-        const simd::Vec128 block0 = simd::loadBigEndian(src) & fold::blockMask(first, 0xFF);
-        fold::foldCrc(src, n, block0, StdCrcKeys<crc>{}, &wholeBytes);
-        const auto cleared = static_cast<uint8_t>(src[n - 1] & ~last);
-        return wholeBytes ^ (crc.tables.slice[0][cleared] >> (32 - crc.width));
-    }
-    // A zero answer is asked for once more before the portable loop: how often
-    // a call asks the core is part of the library's behaviour.
-    static_cast<void>(clmulAllowed());
-    return portableCrc<crc>(src, n, first, last);
-}
-
-// The masks are made after the query, so that fewer values live across its call.
-template <const StdCrc& crc>
-uint32_t messageCrc(const uint8_t* src, int32_t srcBitOffset, int32_t bitLen) {
-    const size_t n = messageBytes(bitLen);
-    if (n > kLongestShortMessage) return longMessageCrc<crc>(src, n, firstByteMask(srcBitOffset), lastByteMask(bitLen));
-    if (clmulAllowed()) return shortClmulCrc<crc>(src, n, firstByteMask(srcBitOffset), lastByteMask(bitLen));
-    return shortPortableCrc<crc>(src, n, firstByteMask(srcBitOffset), lastByteMask(bitLen));
 }
 
 // c's bits from bit position dstBitOffset (mod 32, at most 8 once checked) on,
@@ -92,13 +59,51 @@ void placeCrc(uint8_t* dst, int32_t dstBitOffset, uint32_t c, uint32_t k) {
     if (orEdges) dst[k] |= fieldByte(k);
 }
 
+// After a zero answer, asked for once more before the portable loop: how
+// often a call asks the core is part of the library's behaviour.
+template <const StdCrc& crc>
+[[gnu::noinline]] LumStatus longPortableCrcOfBits(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst,
+                                                  int32_t dstBitOffset, int32_t bitLen) {
+    static_cast<void>(clmulAllowed());
+    const uint32_t c = portableCrc<crc>(src, messageBytes(bitLen), firstByteMask(srcBitOffset), lastByteMask(bitLen));
+    placeCrc(dst, dstBitOffset, c, crc.width / 8);
+    return lumStatusOk;
+}
+
+// From 17 bytes on, out of line and reached by a jump, the whole call: the
+// entry's frame is then gone before it runs, and it keeps one of its own. The
+// masks are made after the query, so that fewer values live across its call.
+// The fold takes the last byte whole; the CRC is linear in the message, so the
+// bits cleared from it, d, come off as the CRC of d alone in the last byte,
+// d * x^width mod P, a table entry. Against a function that returned the CRC
+// to the entry for placing: 5 % faster at 40 bytes, 3 % at 256, 1 % at 1056.
+template <const StdCrc& crc>
+[[gnu::noinline]] LumStatus longCrcOfBits(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
+                                          int32_t bitLen) {
+    if (clmulAllowed()) {
+        const size_t n = messageBytes(bitLen);
+        const simd::Vec128 block0 = simd::loadBigEndian(src) & fold::blockMask(firstByteMask(srcBitOffset), 0xFF);
+        uint32_t wholeBytes = 0;
+        fold::foldCrc(src, n, block0, StdCrcKeys<crc>{}, &wholeBytes);
+        const auto cleared = static_cast<uint8_t>(src[n - 1] & ~lastByteMask(bitLen));
+        placeCrc(dst, dstBitOffset, wholeBytes ^ (crc.tables.slice[0][cleared] >> (32 - crc.width)), crc.width / 8);
+        return lumStatusOk;
+    }
+    return longPortableCrcOfBits<crc>(src, srcBitOffset, dst, dstBitOffset, bitLen);
+}
+
+// A short message is read before the query, so that only its two words live
+// across the call: 7 to 15 % faster from 1 to 16 bytes than reading it after.
 template <const StdCrc& crc>
 LumStatus crcOfBits(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset, int32_t bitLen) {
     if (const LumStatus status = checkBitStreamArgs(src, srcBitOffset, dst, dstBitOffset, bitLen);
         status != lumStatusOk) {
         return status;
     }
-    const uint32_t c = messageCrc<crc>(src, srcBitOffset, bitLen);
+    const size_t n = messageBytes(bitLen);
+    if (n > kLongestShortMessage) return longCrcOfBits<crc>(src, srcBitOffset, dst, dstBitOffset, bitLen);
+    const ShortMessage m = readShortMessage(src, n, firstByteMask(srcBitOffset), lastByteMask(bitLen));
+    const uint32_t c = clmulAllowed() ? shortClmulCrc<crc>(m) : shortPortableCrc<crc>(m);
     placeCrc(dst, dstBitOffset, c, crc.width / 8);
     return lumStatusOk;
 }

@@ -26,7 +26,7 @@ LumStatus crcOfBytes(const uint8_t* src, int32_t len, uint32_t* crcOut) {
     if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
     const size_t n = static_cast<size_t>(len);
     if (len > kLongestPortableOnly) return longCrcOfBytes<crc>(src, n, crcOut);
-    *crcOut = shortPortableCrc<crc>(src, n, 0xFF, 0xFF);
+    *crcOut = shortPortableCrc<crc>(readShortMessage(src, n, 0xFF, 0xFF));
     return lumStatusOk;
 }
 

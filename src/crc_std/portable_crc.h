@@ -84,14 +84,27 @@ template <const StdCrc& crc>
     return sliceStep(r, v & topByteMask(last, 1), crc.tables) >> (32 - crc.width);
 }
 
-// CRC of the n (1 to 16) message bytes at src, the first masked with `first`
-// and the last with `last` as they are read: one step or two.
+// 1 to 16 message bytes as the number M = high * x^64 + low, the first byte
+// masked with `first` and the last with `last`. Up to 8 bytes low holds them
+// all and high is 0; else low holds the last eight. Both short paths reduce M
+// from the two words, so that a caller may read them before the feature query
+// and keep only them across its call.
+struct ShortMessage {
+    uint64_t high;
+    uint64_t low;
+    bool oneWord;  // n <= 8
+};
+
+[[gnu::always_inline]] inline ShortMessage readShortMessage(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+    if (n <= 8) return {0, leadingNumber(src, n, first) & topByteMask(last, 1), true};
+    return {leadingNumber(src, n - 8, first), readBigEndian<8>(src + n - 8) & topByteMask(last, 1), false};
+}
+
+// The CRC of a short message: one table step, or two.
 template <const StdCrc& crc>
-[[gnu::always_inline]] inline uint32_t shortPortableCrc(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
-    const size_t head = leadingBytes(n);
-    const uint64_t v = leadingNumber(src, head, first);
-    if (n <= 8) return lastStep<crc>(0, v, last);
-    return lastStep<crc>(sliceStep(0, v, crc.tables), readBigEndian<8>(src + head), last);
+[[gnu::always_inline]] inline uint32_t shortPortableCrc(const ShortMessage& m) {
+    const uint32_t r = m.oneWord ? 0 : sliceStep(0, m.high, crc.tables);
+    return sliceStep(r, m.low, crc.tables) >> (32 - crc.width);
 }
 
 // The same for any n >= 1.
