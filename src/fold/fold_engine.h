@@ -180,6 +180,10 @@ struct Walk {
     // swapped, the high key in the low word.
     template <bool kTimesX32, size_t kAfter, bool kHighFirst = false>
     [[gnu::always_inline]] static Reg laneKeysToEnd(const Keys& keys) {
+        // A caller's record holds these keys side by side: one load and a permute.
+        if constexpr (kTimesX32 && kAfter == 0 && !kHighFirst && requires { keys.timesX32Run(); }) {
+            return V::laneKeysOfRun(keys.timesX32Run());
+        }
         KeyPair lanes[V::kBlocks];
         [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
             ((lanes[i] = kTimesX32 ? keys.template advanceTimesX32<V::kBlocks - 1 - i + kAfter>()

@@ -20,6 +20,13 @@ struct KeyPair {
     uint64_t high;
 };
 
+// A run of 32-bit keys below 2^32 in which the pair (words[2m], words[2m + 1])
+// moves a block on by m blocks times x^32, once words[0] reads as `first`.
+struct KeyWordRun {
+    const uint32_t* words;
+    uint32_t first;
+};
+
 constexpr KeyPair deriveAdvance(uint64_t aligned, uint64_t blocks) {
     return {gf2::xPowMod(128 * blocks, aligned), gf2::xPowMod(128 * blocks + 64, aligned)};
 }
@@ -91,15 +98,30 @@ struct RecordKeys {
     KeyPair advanceTimesX32() const {
         static_assert(kBlocks <= 7, "the record holds the powers up to x^992");
         if constexpr (kBlocks == 0) {
-            return {(record.poly << shift) & 0xFFFFFFFF, record.powMod[1]};
+            return {x32(), record.powMod[1]};
         } else {
             return {record.powMod[advanceHighIndex(kBlocks)], record.powMod[advanceLowIndex(kBlocks + 1)]};
         }
     }
+    // The same keys for m = 0 to 7 as they lie in powMod, so that a register
+    // of them is one load and a permute rather than a scalar for each word.
+    KeyWordRun timesX32Run() const { return {record.powMod, x32()}; }
     ReduceConstants reduce() const {
         return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift, 0};
     }
+
+private:
+    uint32_t x32() const { return static_cast<uint32_t>(record.poly << shift); }
 };
+
+// The run's words are the pairs advanceTimesX32 gives: x^(128m + 32) and
+// x^(128m + 96) are powMod[2m] and powMod[2m + 1] from m = 1 on.
+static_assert([] {
+    for (size_t m = 1; m <= 7; ++m) {
+        if (advanceHighIndex(m) != 2 * m || advanceLowIndex(m + 1) != 2 * m + 1) return false;
+    }
+    return true;
+}());
 
 // The record's exponents for m = 16 are exactly the stride the key above reads.
 static_assert(optPolyExponents[17] == 128 * 16 - 32 && optPolyExponents[18] == 128 * 16 + 32);

@@ -32,6 +32,12 @@ struct Vector256 {
         return _mm256_set_epi64x(static_cast<int64_t>(k[1].high), static_cast<int64_t>(k[1].low),
                                  static_cast<int64_t>(k[0].high), static_cast<int64_t>(k[0].low));
     }
+    // Lane i takes the pair of the run for 1 - i blocks (see Vector512).
+    static Reg laneKeysOfRun(KeyWordRun run) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(run.words));
+        const __m128i first = _mm_cvtsi32_si128(static_cast<int>(run.first));
+        return _mm256_cvtepu32_epi64(_mm_shuffle_epi32(_mm_blend_epi32(words, first, 0x01), _MM_SHUFFLE(1, 0, 3, 2)));
+    }
     static Reg fold(Reg v, Reg key) {
         return _mm256_clmulepi64_epi128(v, key, 0x00) ^ _mm256_clmulepi64_epi128(v, key, 0x11);
     }

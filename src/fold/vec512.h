@@ -42,6 +42,16 @@ struct Vector512 {
         return _mm512_set_epi64(word(k[3].high), word(k[3].low), word(k[2].high), word(k[2].low), word(k[1].high),
                                 word(k[1].low), word(k[0].high), word(k[0].low));
     }
+    // Lane i takes the pair of the run for 3 - i blocks: words 0 to 7 (32
+    // bytes, all in the run) in one load, the first replaced, then reordered
+    // and widened (zero-masked, like lane() below, for GCC 12's header).
+    static Reg laneKeysOfRun(KeyWordRun run) {
+        const __m256i words = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(run.words));
+        const __m256i first = _mm256_castsi128_si256(_mm_cvtsi32_si128(static_cast<int>(run.first)));
+        const __m256i pairsDown = _mm256_setr_epi32(6, 7, 4, 5, 2, 3, 0, 1);
+        const __m256i ordered = _mm256_permutevar8x32_epi32(_mm256_blend_epi32(words, first, 0x01), pairsDown);
+        return _mm512_maskz_cvtepu32_epi64(0xFF, ordered);
+    }
     static Reg fold(Reg v, Reg key) {
         return _mm512_clmulepi64_epi128(v, key, 0x00) ^ _mm512_clmulepi64_epi128(v, key, 0x11);
     }

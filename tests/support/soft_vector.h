@@ -94,6 +94,14 @@ struct SoftVector {
         for (size_t i = 0; i < W; ++i) v.lane[i] = {k[i].high, k[i].low};
         return v;
     }
+    static Reg laneKeysOfRun(lum::fold::KeyWordRun run) {
+        Reg v;
+        for (size_t i = 0; i < W; ++i) {
+            const size_t pair = 2 * (W - 1 - i);
+            v.lane[i] = {run.words[pair + 1], pair == 0 ? run.first : run.words[pair]};
+        }
+        return v;
+    }
     static Reg fold(const Reg& v, const Reg& key) {
         Reg out;
         for (size_t i = 0; i < W; ++i) {
