@@ -107,6 +107,10 @@ struct Walk {
 
     template <size_t kBlocks>
     static Reg key(const Keys& keys) {
+        // A record's pair of powers is one load, moved into place in the register.
+        if constexpr (V::kBlocks > 1 && kBlocks != 0 && requires { keys.template advanceWords<kBlocks>(); }) {
+            return V::broadcastOperandsOf(keys.template advanceWords<kBlocks>());
+        }
         return V::broadcast(keys.template advance<kBlocks>());
     }
 

@@ -88,9 +88,15 @@ struct RecordKeys {
         if constexpr (kBlocks == 0) {
             return {1, record.powMod[0]};
         } else {
-            constexpr size_t kLow = kBlocks == 16 ? 17 : advanceLowIndex(kBlocks);
-            return {operandOf(record.powMod[kLow]), operandOf(record.powMod[kLow + 1])};
+            const uint32_t* pair = advanceWords<kBlocks>();
+            return {operandOf(pair[0]), operandOf(pair[1])};
         }
+    }
+    // The two powers of advance(), side by side in powMod.
+    template <size_t kBlocks>
+    const uint32_t* advanceWords() const {
+        static_assert(kBlocks >= 1 && (kBlocks <= 8 || kBlocks == 16));
+        return &record.powMod[kBlocks == 16 ? 17 : advanceLowIndex(kBlocks)];
     }
     // x^(128m + 32) is powMod's high power for m blocks, x^(128m + 96) the low
     // power for m + 1; for m = 0, x^32 mod P' is P' without its top term.

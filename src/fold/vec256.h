@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "fold/vec128.h"
 
@@ -28,6 +29,12 @@ struct Vector256 {
         return _mm256_inserti128_si256(_mm256_setzero_si256(), last, 1);
     }
     static Reg broadcast(KeyPair k) { return _mm256_broadcastsi128_si256(simd::makeVec(k.high, k.low)); }
+    // The pair of 32-bit powers at p as the operands of both lanes (see Vector512).
+    static Reg broadcastOperandsOf(const uint32_t* p) {
+        int64_t pair;
+        std::memcpy(&pair, p, sizeof pair);
+        return _mm256_slli_epi64(_mm256_cvtepu32_epi64(_mm_set1_epi64x(pair)), 32);
+    }
     static Reg laneKeys(const KeyPair (&k)[kBlocks]) {
         return _mm256_set_epi64x(static_cast<int64_t>(k[1].high), static_cast<int64_t>(k[1].low),
                                  static_cast<int64_t>(k[0].high), static_cast<int64_t>(k[0].low));

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "fold/vec128.h"
 
@@ -36,6 +37,14 @@ struct Vector512 {
         const auto high = static_cast<int64_t>(k.high);
         const auto low = static_cast<int64_t>(k.low);
         return _mm512_set4_epi64(high, low, high, low);
+    }
+    // The pair of 32-bit powers at p as the operands of every lane: each in
+    // the upper half of its 64-bit word (operandOf). Zero-masked forms, as in
+    // laneKeysOfRun, for GCC 12's header.
+    static Reg broadcastOperandsOf(const uint32_t* p) {
+        int64_t pair;
+        std::memcpy(&pair, p, sizeof pair);
+        return _mm512_maskz_slli_epi64(0xFF, _mm512_maskz_cvtepu32_epi64(0xFF, _mm256_set1_epi64x(pair)), 32);
     }
     static Reg laneKeys(const KeyPair (&k)[kBlocks]) {
         const auto word = [](uint64_t w) { return static_cast<int64_t>(w); };

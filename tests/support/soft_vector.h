@@ -89,6 +89,9 @@ struct SoftVector {
         for (size_t i = 0; i < W; ++i) v.lane[i] = {k.high, k.low};
         return v;
     }
+    static Reg broadcastOperandsOf(const uint32_t* p) {
+        return broadcast({uint64_t{p[0]} << 32, uint64_t{p[1]} << 32});
+    }
     static Reg laneKeys(const lum::fold::KeyPair (&k)[W]) {
         Reg v;
         for (size_t i = 0; i < W; ++i) v.lane[i] = {k[i].high, k[i].low};
