@@ -19,4 +19,4 @@ cmake -S . -B build-aarch64-static -G Ninja --toolchain cmake/aarch64-linux-gnu.
   -DLUM_BUILD_TESTS=OFF -DLUM_BUILD_TOOLS=OFF -DLUM_BUILD_PYTHON=OFF -DLUM_BUILD_BENCHMARKS=OFF -DLUM_INSTALL=OFF \
   -DLUM_WARNINGS_AS_ERRORS=ON
 cmake --build build-aarch64-static
-ctest --test-dir build-aarch64-static --output-on-failure --no-tests=error
+ctest --test-dir build-aarch64-static --output-on-failure --no-tests=error --timeout 600

@@ -16,7 +16,7 @@ cmake --install build --prefix "$prefix"
 echo "== static libraries, installed beside the shared ones"
 cmake -S . -B "$work/static" -G Ninja -DBUILD_SHARED_LIBS=OFF -DLUM_BUILD_TOOLS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build "$work/static"
-ctest --test-dir "$work/static" --output-on-failure   # the examples, which check every export family
+ctest --test-dir "$work/static" --output-on-failure --timeout 600   # the examples, which check every export family
 cmake --install "$work/static" --prefix "$prefix"
 test -f "$prefix/lib/liblumee9.a" && test -f "$prefix/lib/liblumcore.a" && test -L "$prefix/lib/liblumee9.so"
 

@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
-#include <latch>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,6 +28,8 @@ using lumtest::ScopedFeatureAnswer;
 
 constexpr int kThreads = 8;
 constexpr int kRounds = 40;
+// Far beyond the fraction of a second the rounds take even under sanitizers.
+constexpr std::chrono::seconds kHangDeadline{240};
 
 // Where one call leaves its result: large enough for a table, aligned for a word.
 struct alignas(8) Slot {
@@ -144,6 +150,62 @@ std::vector<Job> allJobs(const SharedInputs& in) {
     return jobs;
 }
 
+// Where each thread is. A run that never ends then names the call every thread
+// is in, instead of leaving CI to time out with no clue.
+class Watchdog {
+public:
+    static constexpr int kAtStart = -2;
+    static constexpr int kFinished = -1;
+
+    explicit Watchdog(const std::vector<Job>& jobs) : jobs_(jobs), where_(kThreads) {
+        for (std::atomic<int>& w : where_) w.store(kAtStart);
+    }
+
+    void at(int thread, size_t job) { where_[static_cast<size_t>(thread)].store(static_cast<int>(job)); }
+
+    void finished(int thread) {
+        where_[static_cast<size_t>(thread)].store(kFinished);
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ++finishedThreads_;
+        allFinished_.notify_one();
+    }
+
+    // Returns once every thread has finished; past the deadline, reports and aborts.
+    void awaitAll() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (allFinished_.wait_for(lock, kHangDeadline, [this] { return finishedThreads_ == kThreads; })) return;
+        for (int t = 0; t < kThreads; ++t) std::fprintf(stderr, "thread %d: %s\n", t, describe(t).c_str());
+        std::abort();
+    }
+
+private:
+    std::string describe(int thread) const {
+        const int job = where_[static_cast<size_t>(thread)].load();
+        if (job == kAtStart) return "not started";
+        if (job == kFinished) return "finished";
+        return "in " + jobs_[static_cast<size_t>(job)].what;
+    }
+
+    const std::vector<Job>& jobs_;
+    std::vector<std::atomic<int>> where_;
+    std::mutex mutex_;
+    std::condition_variable allFinished_;
+    int finishedThreads_ = 0;
+};
+
+// Holds every thread until all have arrived, so that their calls overlap.
+// A plain spin: nothing to wake, so no wake-up can be lost.
+class StartGate {
+public:
+    void arriveAndWait() {
+        arrived_.fetch_add(1);
+        while (arrived_.load() < kThreads) std::this_thread::yield();
+    }
+
+private:
+    std::atomic<int> arrived_{0};
+};
+
 std::string answerName(FeatureAnswer answer) { return answer == FeatureAnswer::Zero ? "portable" : "clmul"; }
 
 TEST(Concurrency, EveryExportGivesTheSingleThreadedResultOnEveryThread) {
@@ -159,21 +221,25 @@ TEST(Concurrency, EveryExportGivesTheSingleThreadedResultOnEveryThread) {
         // call's own field lands in another thread's slot and races.
         std::vector<Slot> slots(jobs.size() * kThreads);
         std::vector<std::vector<std::string>> mismatches(kThreads);
-        std::latch start(kThreads);
+        StartGate start;
+        Watchdog watchdog(jobs);
         std::vector<std::thread> threads;
         for (int t = 0; t < kThreads; ++t) {
             threads.emplace_back([&, t] {
-                start.arrive_and_wait();
+                start.arriveAndWait();
                 for (int round = 0; round < kRounds; ++round) {
                     for (size_t k = 0; k < jobs.size(); ++k) {
                         const size_t j = (k + static_cast<size_t>(t) * 7 + static_cast<size_t>(round)) % jobs.size();
+                        watchdog.at(t, j);
                         if (!(jobs[j].run(slots[j * kThreads + static_cast<size_t>(t)]) == expected[j])) {
                             mismatches[static_cast<size_t>(t)].push_back(jobs[j].what);
                         }
                     }
                 }
+                watchdog.finished(t);
             });
         }
+        watchdog.awaitAll();
         for (std::thread& thread : threads) thread.join();
         for (int t = 0; t < kThreads; ++t) {
             const auto& list = mismatches[static_cast<size_t>(t)];
