@@ -36,6 +36,13 @@ template <typename Keys>
     const fold::ReduceConstants reduce = keys.reduce();
     const Vec128 initTop = initOnTop(init, reduce.shift);
     // Long messages are told apart first: their road then takes one test fewer.
+    // A caller's record tells its kernels' lengths apart before that, so that
+    // they jump away after one test, not two (1 to 2 % from 129 to 300 bytes at
+    // 128 bits); built-in constants keep one test for 8 and 16 bytes (7 %).
+    if constexpr (!Keys::kEveryAdvance) {
+        if (len >= fold::kWideFrom<Keys>)
+            return fold::foldCrc(src, len, simd::loadBigEndian(src) ^ initTop, keys, crcOut);
+    }
     if (len > 16) return fold::foldCrc(src, len, simd::loadBigEndian(src) ^ initTop, keys, crcOut);
     *crcOut = len < 16 ? shortCrc(src, len, initTop, reduce)
                        : fold::reduceToCrc(simd::loadBigEndian(src) ^ initTop, reduce);  // one block as it is
