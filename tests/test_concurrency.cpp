@@ -161,7 +161,9 @@ public:
         for (std::atomic<int>& w : where_) w.store(kAtStart);
     }
 
-    void at(int thread, size_t job) { where_[static_cast<size_t>(thread)].store(static_cast<int>(job)); }
+    void at(int thread, size_t job) {
+        where_[static_cast<size_t>(thread)].store(static_cast<int>(job), std::memory_order_relaxed);
+    }
 
     void finished(int thread) {
         where_[static_cast<size_t>(thread)].store(kFinished);
