@@ -35,17 +35,21 @@ template <typename Keys>
                                                    uint32_t* crcOut) {
     const fold::ReduceConstants reduce = keys.reduce();
     const Vec128 initTop = initOnTop(init, reduce.shift);
+    // The first 16 bytes with I' over them, read only once len is known to hold them.
+    const auto firstBlock = [&]() __attribute__((always_inline)) { return simd::loadBigEndian(src) ^ initTop; };
+    const auto byFolding = [&]() __attribute__((always_inline)) {
+        return fold::foldCrc(src, len, firstBlock(), keys, crcOut);
+    };
     // Long messages are told apart first: their road then takes one test fewer.
     // A caller's record tells its kernels' lengths apart before that, so that
     // they jump away after one test, not two (1 to 2 % from 129 to 300 bytes at
     // 128 bits); built-in constants keep one test for 8 and 16 bytes (7 %).
     if constexpr (!Keys::kEveryAdvance) {
-        if (len >= fold::kWideFrom<Keys>)
-            return fold::foldCrc(src, len, simd::loadBigEndian(src) ^ initTop, keys, crcOut);
+        if (len >= fold::kWideFrom<Keys>) return byFolding();
     }
-    if (len > 16) return fold::foldCrc(src, len, simd::loadBigEndian(src) ^ initTop, keys, crcOut);
-    *crcOut = len < 16 ? shortCrc(src, len, initTop, reduce)
-                       : fold::reduceToCrc(simd::loadBigEndian(src) ^ initTop, reduce);  // one block as it is
+    if (len > 16) return byFolding();
+    *crcOut =
+        len < 16 ? shortCrc(src, len, initTop, reduce) : fold::reduceToCrc(firstBlock(), reduce);  // one block as it is
     return lumStatusOk;
 }
 
