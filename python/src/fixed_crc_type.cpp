@@ -65,7 +65,10 @@ bool placeBits(const FixedSpec& spec, const ByteView& src, int32_t bitLen, int32
     // An empty source has no address; the library is then asked with a valid one and refuses on the length.
     static const uint8_t none = 0;
     const uint8_t* from = src.size() ? src.data() : &none;
-    return checkStatus(spec.bits(from, srcBitOffset, dst, dstBitOffset, bitLen), spec.bitName);
+    LumStatus status = lumStatusOk;
+    withGilReleasedFrom(bitLen > 0 ? static_cast<size_t>(bitLen) / 8 : 0,
+                        [&] { status = spec.bits(from, srcBitOffset, dst, dstBitOffset, bitLen); });
+    return checkStatus(status, spec.bitName);
 }
 
 struct BitArgs {
@@ -111,6 +114,14 @@ PyObject* bitsIntoMethod(PyObject* self, PyObject* const* args, Py_ssize_t nargs
     Py_RETURN_NONE;
 }
 
+// lumee9._bit_rows.from_sequence(sequence): a list or tuple of 0/1 as a uint8 or bool array.
+PyObject* bitsFromSequence(PyObject* sequence) {
+    PyObject* rows = PyImport_ImportModule("lumee9._bit_rows");
+    PyObject* array = rows ? PyObject_CallMethod(rows, "from_sequence", "(O)", sequence) : nullptr;
+    Py_XDECREF(rows);
+    return array;
+}
+
 // A C-contiguous uint8 or bool array of at least one dimension, seen as rows of its last dimension.
 struct BitArray {
     PyObject* array = nullptr;  // the contiguous array (a new reference)
@@ -127,7 +138,9 @@ struct BitArray {
 
     bool acquire(PyObject* numpy, PyObject* source, const char* function) {
         // A strided view is copied once; numpy.ascontiguousarray alone would make a 0-d array a row.
-        array = PyObject_CallMethod(numpy, "asarray", "O", source);
+        // Lists and tuples hold Python ints, which become bytes only when each is 0 or 1.
+        array = PyList_Check(source) || PyTuple_Check(source) ? bitsFromSequence(source)
+                                                              : PyObject_CallMethod(numpy, "asarray", "(O)", source);
         if (!array) return false;
         if (PyObject_GetBuffer(array, &view, PyBUF_C_CONTIGUOUS | PyBUF_FORMAT) != 0) {
             PyErr_Clear();
@@ -216,10 +229,10 @@ PyObject* attachedRows(const FixedSpec& spec, const BitArray& in, PyObject* nump
     return out;
 }
 
-// check(): one bool per row, for rows that can hold a CRC after at least one bit.
+// check(): one bool per row, for rows that hold at least the parity bits: attach() gives an empty row those alone.
 PyObject* rowVerdicts(const FixedSpec& spec, const BitArray& in, PyObject* numpy, Py_buffer* view) {
-    if (in.bits <= spec.width()) {
-        PyErr_Format(PyExc_ValueError, "check() needs rows longer than the %u parity bits, not of %zu bits",
+    if (in.bits < spec.width()) {
+        PyErr_Format(PyExc_ValueError, "check() needs rows of at least the %u parity bits, not of %zu bits",
                      spec.width(), in.bits);
         return nullptr;
     }

@@ -93,8 +93,31 @@ class Arrays(unittest.TestCase):
         self.assertEqual(lumee9.crc24c.attach(numpy.zeros((0, 10), dtype=numpy.uint8)).shape, (0, 34))
         self.assertEqual(lumee9.crc24c.check(attached[0, 0, 0]).shape, ())
 
-    def test_an_empty_row_gets_the_crc_of_the_empty_message(self):
-        self.assertEqual(lumee9.crc24a.attach(numpy.zeros((2, 0), dtype=numpy.uint8)).tolist(), [[0] * 24] * 2)
+    def test_an_empty_row_gets_the_crc_of_the_empty_message_and_checks(self):
+        attached = lumee9.crc24a.attach(numpy.zeros((2, 0), dtype=numpy.uint8))
+        self.assertEqual(attached.tolist(), [[0] * 24] * 2)
+        self.assertEqual(lumee9.crc24a.check(attached).tolist(), [True, True])
+        flipped = attached.copy()
+        flipped[1, 23] = 1
+        self.assertEqual(lumee9.crc24a.check(flipped).tolist(), [True, False])
+
+    def test_lists_and_tuples_are_rows_like_arrays(self):
+        rng = numpy.random.default_rng(3)
+        rows = rng.integers(0, 2, size=(3, 13), dtype=numpy.uint8)
+        expected = lumee9.crc24b.attach(rows)
+        cases = [  # (bits, expected attach() result)
+            (rows.tolist(), expected),
+            (tuple(map(tuple, rows.tolist())), expected),
+            (rows[0].tolist(), expected[0]),
+            (tuple(rows[0].tolist()), expected[0]),
+            ([bool(b) for b in rows[0]], expected[0].astype(bool)),
+            ([], numpy.zeros(24, dtype=numpy.uint8)),
+        ]
+        for bits, attached in cases:
+            with self.subTest(bits=bits):
+                result = lumee9.crc24b.attach(bits)
+                self.assertEqual((result.dtype, result.tolist()), (attached.dtype, attached.tolist()))
+                self.assertTrue(lumee9.crc24b.check(result.tolist()).all())
 
     def test_a_large_batch_with_the_gil_released(self):
         rng = numpy.random.default_rng(11)
@@ -114,8 +137,14 @@ class Errors(unittest.TestCase):
             (lambda: lumee9.crc24a.attach(numpy.array([0, 1, 1], dtype=numpy.int64)), TypeError),
             (lambda: lumee9.crc24a.attach(numpy.array([0.0, 1.0])), TypeError),
             (lambda: lumee9.crc24a.attach(numpy.uint8(1)), TypeError),
-            (lambda: lumee9.crc24a.check(numpy.zeros(24, dtype=numpy.uint8)), ValueError),
+            (lambda: lumee9.crc24a.check(numpy.zeros(23, dtype=numpy.uint8)), ValueError),
             (lambda: lumee9.crc16.check(numpy.array([[0, 3] * 20], dtype=numpy.uint8)), ValueError),
+            # Values a conversion to uint8 would wrap to 0 or 1 are not bits either.
+            (lambda: lumee9.crc24a.attach([0, 1, 256]), ValueError),
+            (lambda: lumee9.crc24a.attach((1, 257)), ValueError),
+            (lambda: lumee9.crc24a.attach([0, -255]), ValueError),
+            (lambda: lumee9.crc24a.attach([0.0, 1.0]), TypeError),
+            (lambda: lumee9.crc24a.attach([[0, 1], [1]]), ValueError),
         ]
         for index, (call, exception) in enumerate(cases):
             with self.subTest(case=index), self.assertRaises(exception):
