@@ -11,6 +11,7 @@ namespace {
 struct OptPolyObject {
     PyObject_HEAD
     LumCRCOptPoly record;
+    bool made;  // the record is final: crc() reads it with the GIL released
 };
 
 extern PyTypeObject optPolyType;
@@ -19,12 +20,20 @@ int initOptPoly(PyObject* self, PyObject* args, PyObject* kwargs) {
     static const char* names[] = {"poly", nullptr};
     PyObject* polyArg = nullptr;
     uint64_t poly = 0;
+    auto* table = reinterpret_cast<OptPolyObject*>(self);
+    if (table->made) {
+        PyErr_SetString(PyExc_TypeError, "an OptPoly is made once: make another for another polynomial");
+        return -1;
+    }
     if (!PyArg_ParseTupleAndKeywords(args, kwargs, "O:OptPoly", const_cast<char**>(names), &polyArg) ||
         !toUint64(polyArg, "poly", &poly)) {
         return -1;
     }
-    LumCRCOptPoly& record = reinterpret_cast<OptPolyObject*>(self)->record;
-    return checkStatus(lumsGenCRCOptPoly_8u(poly, &record), "lumsGenCRCOptPoly_8u") ? 0 : -1;
+    LumCRCOptPoly record{};
+    if (!checkStatus(lumsGenCRCOptPoly_8u(poly, &record), "lumsGenCRCOptPoly_8u")) return -1;
+    table->record = record;
+    table->made = true;
+    return 0;
 }
 
 const LumCRCOptPoly& recordOf(PyObject* self) { return reinterpret_cast<OptPolyObject*>(self)->record; }
@@ -36,9 +45,13 @@ PyObject* fromBytes(PyObject* cls, PyObject* data) {
         PyErr_Format(PyExc_ValueError, "an OptPoly record has %zu bytes, not %zu", sizeof(LumCRCOptPoly), view.size());
         return nullptr;
     }
-    PyObject* table = reinterpret_cast<PyTypeObject*>(cls)->tp_alloc(reinterpret_cast<PyTypeObject*>(cls), 0);
-    if (table) std::memcpy(&reinterpret_cast<OptPolyObject*>(table)->record, view.data(), sizeof(LumCRCOptPoly));
-    return table;
+    auto* table = reinterpret_cast<OptPolyObject*>(
+        reinterpret_cast<PyTypeObject*>(cls)->tp_alloc(reinterpret_cast<PyTypeObject*>(cls), 0));
+    if (table) {
+        std::memcpy(&table->record, view.data(), sizeof(LumCRCOptPoly));
+        table->made = true;
+    }
+    return reinterpret_cast<PyObject*>(table);
 }
 
 PyObject* toBytes(PyObject* self, PyObject*) {
@@ -68,8 +81,11 @@ PyObject* compareOptPoly(PyObject* self, PyObject* other, int op) {
     return PyBool_FromLong(same == (op == Py_EQ));
 }
 
+// PyUnicode_FromFormat has no 64-bit hexadecimal conversion.
 PyObject* reprOptPoly(PyObject* self) {
-    return PyUnicode_FromFormat("OptPoly(0x%llx)", static_cast<unsigned long long>(recordOf(self).poly));
+    char text[40];
+    PyOS_snprintf(text, sizeof(text), "OptPoly(0x%llx)", static_cast<unsigned long long>(recordOf(self).poly));
+    return PyUnicode_FromString(text);
 }
 
 PyMethodDef optPolyMethods[] = {

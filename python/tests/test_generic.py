@@ -60,8 +60,29 @@ class Tables(unittest.TestCase):
         restored = lumee9.OptPoly.from_bytes(bytearray(stored))
         self.assertEqual(restored, table)
         self.assertEqual(lumee9.crc(COUNTING, 0x1000000AF, opt_poly=restored), 0x16EBDBA8)
-        with self.assertRaises(ValueError):
-            lumee9.OptPoly.from_bytes(stored[:95])
+
+    def test_a_stored_record_of_any_other_size_is_refused(self):
+        # One byte short would leave the record's last byte unset, one too many would read past its end.
+        stored = bytes(lumee9.OptPoly(0x1000000AF))
+        for size in (0, 95, 97, 192):
+            with self.subTest(size=size), self.assertRaises(ValueError):
+                lumee9.OptPoly.from_bytes((stored * 2)[:size])
+
+    def test_repr_shows_the_polynomial_and_makes_the_table_again(self):
+        table = lumee9.OptPoly(0x1C867)
+        self.assertEqual(repr(table), "OptPoly(0x1c867)")
+        self.assertEqual(eval(repr(table), {"OptPoly": lumee9.OptPoly}), table)
+        self.assertEqual(repr(lumee9.OptPoly(0x104C11DB7)), "OptPoly(0x104c11db7)")
+
+    def test_a_table_once_made_does_not_change(self):
+        # crc() reads the record with the GIL released: a record that could be made again under
+        # it would give a CRC of neither polynomial.
+        for table in (lumee9.OptPoly(0x1C867), lumee9.OptPoly.from_bytes(bytes(lumee9.OptPoly(0x1C867)))):
+            stored = bytes(table)
+            with self.assertRaises(TypeError):
+                table.__init__(0x1000000AF)
+            self.assertEqual(bytes(table), stored)
+            self.assertEqual(lumee9.crc(DIGITS, 0x1C867, opt_poly=table), lumee9.crc(DIGITS, 0x1C867, opt_poly=lumee9.OptPoly(0x1C867)))
 
     def test_with_and_without_a_table_the_same_crc(self):
         for poly, expected in ((0x1000000AF, 0x16EBDBA8), (0x107, 0xD7)):
