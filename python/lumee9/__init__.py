@@ -4,6 +4,7 @@ objects for every model of the CRC catalogue and any other parameter set.
 
     import lumee9
     lumee9.crc24a(b"123456789")                    # 0xCDE703
+    lumee9.crc32(b"123456789")                     # 0xCBF43926, zlib.crc32's CRC, also its running value
     lumee9.crc24c.bits(payload, 39)                # the CRC's destination bytes
     lumee9.crc24a.attach(bits)                     # numpy 0/1 rows [..., A] -> [..., A + 24]
     h = lumee9.new("CRC-32/ISO-HDLC", b"1234")     # update, digest, hexdigest, copy, crc_value
@@ -23,7 +24,7 @@ except ImportError as error:  # python/lumee9 itself has no extension beside it
     raise ImportError(f"lumee9's extension is not built here ({error}): pip install the wheel, or build the tree "
                       "and put build/python on PYTHONPATH") from error
 from . import models
-from ._ext import Crc, FixedCrc, OptPoly, crc, crc16, crc24a, crc24b, crc24c, gcrc16
+from ._ext import Crc, FixedCrc, OptPoly, crc, crc16, crc24a, crc24b, crc24c, crc32, gcrc16, t10dif
 from ._models import Model, catalogue, crc_class, library_models, model, new
 from ._status import LumError, NoTableWarning, Status
 
@@ -49,8 +50,8 @@ def version() -> LibraryVersion:
 __version__ = "{0.major}.{0.minor}.{0.patch}".format(version())
 
 __all__ = [
-    "FixedCrc", "crc16", "crc24a", "crc24b", "crc24c", "gcrc16",
-    "OptPoly", "crc",
+    "FixedCrc", "crc16", "crc24a", "crc24b", "crc24c", "gcrc16", "t10dif",
+    "OptPoly", "crc", "crc32",
     "Crc", "Model", "catalogue", "library_models", "model", "crc_class", "new", "models",
     "LumError", "NoTableWarning", "Status",
     "LibraryVersion", "version", "__version__",

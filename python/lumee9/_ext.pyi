@@ -29,7 +29,8 @@ class FixedCrc:
         src_bit_offset: int = 0
     ) -> None: ...
     def bytes_written(self, dst_bit_offset: int = 0) -> int: ...
-    # Arrays of 0/1 of dtype uint8 or bool; attach() keeps the dtype.
+    # Arrays of 0/1 of dtype uint8 or bool, or nested lists or tuples of 0/1; attach() keeps the
+    # dtype (uint8 for lists of ints, bool for lists of bools).
     def attach(self, bits: numpy.typing.ArrayLike, /) -> numpy.typing.NDArray[Any]: ...
     def check(self, bits: numpy.typing.ArrayLike, /) -> numpy.typing.NDArray[numpy.bool_]: ...
 
@@ -38,6 +39,9 @@ crc24a: FixedCrc
 crc24b: FixedCrc
 crc24c: FixedCrc
 gcrc16: FixedCrc
+t10dif: FixedCrc
+
+def crc32(data: Bytes, value: int = 0) -> int: ...
 
 class OptPoly:
     def __init__(self, poly: int) -> None: ...

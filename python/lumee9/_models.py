@@ -32,6 +32,7 @@ class Model(NamedTuple):
 
 
 # The library's fixed CRCs and the generic CRC's other built-in polynomials, none with init or xorout.
+# The 32-bit one is crc32-msb: everywhere else crc32 is zlib's CRC, CRC-32/ISO-HDLC.
 library_models: tuple[Model, ...] = (
     Model("crc16", 16, 0x11023, check=0x9867, residue=0),
     Model("crc24a", 24, 0x1864CFB, check=0xCDE703, residue=0),
@@ -39,7 +40,7 @@ library_models: tuple[Model, ...] = (
     Model("crc24c", 24, 0x1B2B117, check=0xF48279, residue=0),
     Model("gcrc16", 16, 0x11021, check=0x31C3, residue=0),
     Model("t10dif", 16, 0x18BB7, check=0xD0DB, residue=0),
-    Model("crc32", 32, 0x104C11DB7, check=0x89A1897F, residue=0),
+    Model("crc32-msb", 32, 0x104C11DB7, check=0x89A1897F, residue=0),
 )
 
 
@@ -53,14 +54,18 @@ def _catalogue() -> tuple[Model, ...]:
 # Every model of the public CRC catalogue, in both bit orders, in its order.
 catalogue: tuple[Model, ...] = _catalogue()
 _CATALOGUE_BY_NAME = {m.name: m for m in catalogue}
-_LIBRARY_BY_NAME = {m.name: m for m in library_models}
+# The library's own names, and the short names of catalogue models that every tool knows.
+own_names: dict[str, Model] = {
+    **{m.name: m for m in library_models},
+    "crc32": _CATALOGUE_BY_NAME["CRC-32/ISO-HDLC"],
+}
 
 
 def model(name: str) -> Model:
     """The model of this name or alias, in any case: the library's own names
-    (crc16, crc24a, crc24b, crc24c, gcrc16, t10dif, crc32) or the catalogue's.
-    KeyError names the nearest ones."""
-    own = _LIBRARY_BY_NAME.get(name.lower())
+    (crc16, crc24a, crc24b, crc24c, gcrc16, t10dif, crc32-msb), crc32 for
+    CRC-32/ISO-HDLC, or the catalogue's. KeyError names the nearest ones."""
+    own = own_names.get(name.lower())
     if own is not None:
         return own
     found = _ext.find_model(name)

@@ -1,10 +1,13 @@
 """A class per CRC model, named by the model's name or alias as an identifier:
-lumee9.models.CRC_32_ISO_HDLC (also CRC_32, PKZIP ...), lumee9.models.crc24a."""
+lumee9.models.CRC_32_ISO_HDLC (also CRC_32, PKZIP, crc32 ...), lumee9.models.crc24a."""
 
 from ._ext import Crc
-from ._models import catalogue, crc_class, identifier, library_models
+from ._models import catalogue, crc_class, identifier, own_names
 
-_MODELS = {identifier(name): m for m in library_models + catalogue for name in (m.name, *m.aliases)}
+_MODELS = {
+    **{identifier(name): m for m in catalogue for name in (m.name, *m.aliases)},
+    **{identifier(name): m for name, m in own_names.items()},
+}
 
 
 def __getattr__(name: str) -> type[Crc]:

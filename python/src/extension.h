@@ -5,7 +5,7 @@
 
 namespace lumpy {
 
-// lumee9.crc16, crc24a, crc24b, crc24c, gcrc16: callables with bits(), bits_into(), attach(), check().
+// lumee9.crc16, crc24a, crc24b, crc24c, gcrc16, t10dif: callables with bits(), bits_into(), attach(), check().
 bool addFixedCrcs(PyObject* module);
 
 // lumee9.crc() and lumee9.OptPoly.
@@ -13,5 +13,8 @@ bool addGenericCrc(PyObject* module);
 
 // lumee9._ext.Crc, the hashlib-style base type, its ParamSet and the catalogue.
 bool addCrcObjects(PyObject* module);
+
+// lumee9.crc32(), zlib.crc32's CRC.
+bool addZlibCrc32(PyObject* module);
 
 }  // namespace lumpy

@@ -7,12 +7,13 @@
 
 namespace lumpy {
 
-const FixedSpec kFixedSpecs[5] = {
+const FixedSpec kFixedSpecs[6] = {
     {"crc16", 0x11023, lumsCRC16_8u, "lumsCRC16_8u", lumsCRC16_1u, "lumsCRC16_1u"},
     {"crc24a", 0x1864CFB, lumsCRC24a_8u, "lumsCRC24a_8u", lumsCRC24a_1u, "lumsCRC24a_1u"},
     {"crc24b", 0x1800063, lumsCRC24b_8u, "lumsCRC24b_8u", lumsCRC24b_1u, "lumsCRC24b_1u"},
     {"crc24c", 0x1B2B117, lumsCRC24c_8u, "lumsCRC24c_8u", lumsCRC24c_1u, "lumsCRC24c_1u"},
     {"gcrc16", 0x11021, nullptr, "lumsCRC_8u", nullptr, nullptr},
+    {"t10dif", 0x18BB7, nullptr, "lumsCRC_8u", nullptr, nullptr},
 };
 
 LumStatus fixedCrc(const FixedSpec& spec, const uint8_t* data, size_t size, uint32_t* crc) {

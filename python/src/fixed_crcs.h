@@ -23,8 +23,8 @@ struct FixedSpec {
     uint32_t width() const { return static_cast<uint32_t>(std::bit_width(poly)) - 1; }
 };
 
-// crc16, crc24a, crc24b, crc24c and gcrc16 (3GPP's CRC16, 0x11021).
-extern const FixedSpec kFixedSpecs[5];
+// crc16, crc24a, crc24b, crc24c, gcrc16 (3GPP's CRC16, 0x11021) and t10dif (CRC-16/T10-DIF, 0x18BB7).
+extern const FixedSpec kFixedSpecs[6];
 
 // The CRC of size bytes (0 for none), the pieces beyond the int32 length continued through
 // lumsCRC_8u; returns the first failing status or lumStatusOk. Needs no GIL.

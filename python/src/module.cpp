@@ -40,7 +40,7 @@ PyMODINIT_FUNC PyInit__ext() {
     PyObject* module = PyModule_Create(&lumpy::moduleDef);
     if (!module) return nullptr;
     if (!lumpy::loadErrorTypes() || !lumpy::addFixedCrcs(module) || !lumpy::addGenericCrc(module) ||
-        !lumpy::addCrcObjects(module) ||
+        !lumpy::addCrcObjects(module) || !lumpy::addZlibCrc32(module) ||
         PyModule_AddIntConstant(module, "GIL_RELEASE_BYTES", static_cast<long>(lumpy::gilReleaseBytes)) < 0) {
         Py_DECREF(module);
         return nullptr;

@@ -13,10 +13,10 @@ except ImportError:
     numpy = None
 
 DIGITS = b"123456789"
-FIXED = (lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c, lumee9.gcrc16)
-# CRC16 | CRC24A | CRC24B | CRC24C | 3GPP's CRC16
-CHECK = (0x9867, 0xCDE703, 0x23EF52, 0xF48279, 0x31C3)
-ONE_BYTE_FF = (0x1F10, 0xDD8538, 0x003E3E, 0x7AF4F4, 0x1EF0)
+FIXED = (lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c, lumee9.gcrc16, lumee9.t10dif)
+# CRC16 | CRC24A | CRC24B | CRC24C | 3GPP's CRC16 | CRC-16/T10-DIF
+CHECK = (0x9867, 0xCDE703, 0x23EF52, 0xF48279, 0x31C3, 0xD0DB)
+ONE_BYTE_FF = (0x1F10, 0xDD8538, 0x003E3E, 0x7AF4F4, 0x1EF0, 0x55B3)
 
 
 class Values(unittest.TestCase):

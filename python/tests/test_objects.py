@@ -6,6 +6,7 @@ import pickle
 import random
 import threading
 import unittest
+import zlib
 
 import lumee9
 import lumee9.models
@@ -18,6 +19,7 @@ except ImportError:
 
 DIGITS = b"123456789"
 ALL_MODELS = lumee9.library_models + lumee9.catalogue
+FIXED = [value for value in vars(lumee9).values() if isinstance(value, lumee9.FixedCrc)]
 
 
 def codeword(model, message):
@@ -53,7 +55,7 @@ class EveryModel(unittest.TestCase):
                 table = lumee9.OptPoly(model.poly)
                 self.assertEqual(lumee9.crc(DIGITS, model.poly, init=model.init, opt_poly=table) ^ model.xorout,
                                  model.check)
-        for fixed in (lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c, lumee9.gcrc16):
+        for fixed in FIXED:
             with self.subTest(model=fixed.name):
                 self.assertEqual(fixed(DIGITS), lumee9.model(fixed.name).check)
 
@@ -80,6 +82,28 @@ class EveryModel(unittest.TestCase):
                     self.assertIs(lumee9.crc_class(alias), cls)
         self.assertIs(lumee9.models.PKZIP, lumee9.models.CRC_32_ISO_HDLC)
         self.assertIs(lumee9.models.crc24a, lumee9.crc_class("CRC24A"))
+
+    def test_every_library_name_has_its_fixed_crc_or_model(self):
+        self.assertEqual({f.name for f in FIXED}, {m.name for m in lumee9.library_models} - {"crc32-msb"})
+        for model in lumee9.library_models:
+            with self.subTest(name=model.name):
+                self.assertIs(lumee9.model(model.name.upper()), model)
+
+    def test_crc32_is_zlibs_and_the_msb_first_one_is_crc32_msb(self):
+        cases = [  # (name, model name, check value)
+            ("crc32", "CRC-32/ISO-HDLC", 0xCBF43926),
+            ("CRC32", "CRC-32/ISO-HDLC", 0xCBF43926),
+            ("crc32-msb", "crc32-msb", 0x89A1897F),
+            ("CRC32-MSB", "crc32-msb", 0x89A1897F),
+        ]
+        for name, model_name, check in cases:
+            with self.subTest(name=name):
+                self.assertEqual(lumee9.model(name).name, model_name)
+                self.assertIs(lumee9.crc_class(name), lumee9.crc_class(model_name))
+                self.assertEqual(lumee9.new(name, DIGITS).crc_value, check)
+        self.assertEqual(lumee9.new("crc32", DIGITS * 50).crc_value, zlib.crc32(DIGITS * 50))
+        self.assertIs(lumee9.models.crc32, lumee9.models.CRC_32_ISO_HDLC)
+        self.assertIs(lumee9.models.crc32_msb, lumee9.crc_class("crc32-msb"))
 
 
 class HashlibInterface(unittest.TestCase):
@@ -134,6 +158,40 @@ class HashlibInterface(unittest.TestCase):
         for thread in threads:
             thread.join()
         self.assertEqual(crc.crc_value, lumee9.new("CRC-32/ISO-HDLC", piece * 12).crc_value)
+
+
+class ZlibCrc32(unittest.TestCase):
+    def test_values_and_running_values_are_zlibs(self):
+        rng = random.Random(32)
+        for length in (0, 1, 3, 15, 16, 17, 64, 300, 100_000):
+            message = rng.randbytes(length)
+            for value in (0, 1, 0xFFFFFFFF, rng.getrandbits(32)):
+                with self.subTest(length=length, value=hex(value)):
+                    self.assertEqual(lumee9.crc32(message, value), zlib.crc32(message, value))
+        for cut in range(len(DIGITS) + 1):
+            with self.subTest(cut=cut):
+                self.assertEqual(lumee9.crc32(DIGITS[cut:], lumee9.crc32(DIGITS[:cut])), 0xCBF43926)
+
+    def test_any_buffer_and_keyword(self):
+        buffers = [bytearray(DIGITS), memoryview(b"x" + DIGITS)[1:]]
+        if numpy is not None:
+            buffers.append(numpy.frombuffer(DIGITS, dtype=numpy.uint8))
+        for buffer in buffers:
+            with self.subTest(kind=type(buffer).__name__):
+                self.assertEqual(lumee9.crc32(buffer), 0xCBF43926)
+        self.assertEqual(lumee9.crc32(DIGITS[4:], value=zlib.crc32(DIGITS[:4])), 0xCBF43926)
+
+    def test_bad_arguments_are_refused(self):
+        cases = [  # (arguments, exception)
+            ((DIGITS, -1), OverflowError),
+            ((DIGITS, 2**32), OverflowError),
+            (("123",), TypeError),
+            ((DIGITS, 0, 0), TypeError),
+            ((), TypeError),
+        ]
+        for arguments, exception in cases:
+            with self.subTest(arguments=arguments), self.assertRaises(exception):
+                lumee9.crc32(*arguments)
 
 
 class AnyParameterSet(unittest.TestCase):

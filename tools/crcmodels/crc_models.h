@@ -69,6 +69,8 @@ public:
     // The MSB-first register, before refout and xorout.
     uint32_t registerValue() const { return register_; }
     void reset() { register_ = start_; }
+    // Goes on from another register, as after bytes this object has not seen: a CRC carried on from its value.
+    void setRegister(uint32_t reg) { register_ = reg; }
 
 private:
     CrcModel model_;
