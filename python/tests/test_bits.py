@@ -74,16 +74,39 @@ class IntoCallersBuffer(unittest.TestCase):
         self.assertEqual(frame.tobytes(), hex_bytes("67 98 00 00"))
 
     def test_buffers_too_short_for_the_call_are_refused_untouched(self):
+        # A call reads ceil(bit_len / 8) source bytes and writes k bytes, k + 1 at any nonzero offset:
+        # a multiple of 32 places the CRC like offset 0 but still ORs the byte after it.
         cases = [  # (source, bit_len, destination size, dst_bit_offset)
             (DIGITS, 80, 3, 0),
             (DIGITS, 72, 2, 0),
             (DIGITS, 72, 3, 4),
+            (DIGITS, 72, 3, 32),
+            (DIGITS, 72, 3, 64),
+            (DIGITS[:8], 71, 4, 0),
+            (DIGITS[:8], 65, 4, 0),
         ]
         for source, bit_len, size, offset in cases:
             frame = bytearray(b"\xee" * size)
-            with self.subTest(bit_len=bit_len, size=size, offset=offset), self.assertRaises(ValueError):
+            with self.subTest(bit_len=bit_len, size=size, offset=offset):
+                with self.assertRaises(ValueError):
+                    lumee9.crc24b.bits_into(source, bit_len, frame, dst_bit_offset=offset)
+                self.assertEqual(frame, b"\xee" * size)
+        with self.assertRaises(ValueError):
+            lumee9.crc24b.bits(DIGITS[:8], 71)
+
+    def test_buffers_of_just_the_size_needed_are_taken(self):
+        cases = [  # (source, bit_len, destination size, dst_bit_offset)
+            (DIGITS, 72, 3, 0),
+            (DIGITS, 72, 4, 4),
+            (DIGITS, 72, 4, 32),
+            (DIGITS[:8], 64, 3, 0),
+            (DIGITS[:8], 57, 4, 8),
+        ]
+        for source, bit_len, size, offset in cases:
+            frame = bytearray(size)
+            with self.subTest(bit_len=bit_len, size=size, offset=offset):
                 lumee9.crc24b.bits_into(source, bit_len, frame, dst_bit_offset=offset)
-            self.assertEqual(frame, b"\xee" * size)
+                self.assertEqual(frame, lumee9.crc24b.bits(source, bit_len, dst_bit_offset=offset))
 
     def test_read_only_destinations_are_refused(self):
         with self.assertRaises(BufferError):
