@@ -19,10 +19,14 @@ the GIL for long inputs.
 from typing import NamedTuple
 
 try:
-    from . import _ext
+    from . import _cpu
 except ImportError as error:  # python/lumee9 itself has no extension beside it
     raise ImportError(f"lumee9's extension is not built here ({error}): pip install the wheel, or build the tree "
                       "and put build/python on PYTHONPATH") from error
+# The library is built for AVX: loaded on a processor without it, it would end the process with SIGILL.
+if not _cpu.processor_runs_the_library():
+    raise ImportError("this build needs a processor with AVX and PCLMULQDQ")
+from . import _ext  # noqa: E402
 from . import models
 from ._ext import Crc, FixedCrc, OptPoly, crc, crc16, crc24a, crc24b, crc24c, crc32, gcrc16, t10dif
 from ._models import Model, catalogue, crc_class, library_models, model, new
