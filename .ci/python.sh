@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# CI: build the Python wheel, install it into a fresh virtual environment that
-# sees Debian's numpy, and run the Python tests and the type check against it.
+# CI: build the Python wheel the documented way (the python-wheel target of a
+# CMake tree), install it into a fresh virtual environment that sees Debian's
+# numpy, and run the Python tests and the type check against it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source=$PWD
@@ -8,12 +9,16 @@ source=$PWD
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 rm -rf python/build
-/usr/bin/python3 -m build --wheel --no-isolation --outdir "$work/dist" python
-wheel=$(ls "$work"/dist/lumee9-*.whl)
+# A tree for the target alone: the wheel's own build of the libraries happens under python/build.
+cmake -S . -B "$work/tree" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 -DLUM_BUILD_TESTS=OFF \
+  -DLUM_BUILD_BENCHMARKS=OFF -DLUM_BUILD_EXAMPLES=OFF >/dev/null
+cmake --build "$work/tree" --target python-wheel
+wheel=$(ls "$work"/tree/dist/lumee9-*.whl)
 
-echo "== the wheel carries the extension and both libraries"
+echo "== the wheel carries both extensions, both libraries and the licence"
 contents=$(/usr/bin/python3 -m zipfile -l "$wheel")
-for file in 'lumee9/_ext\.cpython' 'lumee9/liblumee9\.so' 'lumee9/liblumcore\.so' 'lumee9/py\.typed'; do
+for file in 'lumee9/_ext\.cpython' 'lumee9/_cpu\.cpython' 'lumee9/liblumee9\.so' 'lumee9/liblumcore\.so' \
+            'lumee9/py\.typed' 'dist-info/LICENSE'; do
   grep -q "$file" <<<"$contents" || { echo "$wheel lacks $file"; exit 1; }
 done
 

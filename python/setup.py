@@ -1,4 +1,4 @@
-"""The wheel's compiled part: CMake builds the extension and the libraries from
+"""The wheel's compiled part: CMake builds the extensions and the libraries from
 the source tree around this folder, and they go into the package beside its
 Python files. The version is the version record's, from the build settings."""
 
