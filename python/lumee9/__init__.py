@@ -5,11 +5,11 @@ objects for every model of the CRC catalogue and any other parameter set.
     import lumee9
     lumee9.crc24a(b"123456789")                    # 0xCDE703
     lumee9.crc32(b"123456789")                     # 0xCBF43926, zlib.crc32's CRC, also its running value
-    lumee9.crc24c.bits(payload, 39)                # the CRC's destination bytes
-    lumee9.crc24a.attach(bits)                     # numpy 0/1 rows [..., A] -> [..., A + 24]
-    h = lumee9.new("CRC-32/ISO-HDLC", b"1234")     # update, digest, hexdigest, copy, crc_value
+    lumee9.crc24c.bits(b"\x12\x34\x56\x78\x9a", 39) # the CRC of 39 bits as destination bytes
+    lumee9.crc24a.attach([[1, 0, 1], [0, 1, 1]])   # 0/1 rows [..., A] -> [..., A + 24] (numpy)
+    h = lumee9.new("crc32", b"1234")               # update, digest, hexdigest, copy, crc_value
     table = lumee9.OptPoly(0x1C867)                # once per polynomial
-    lumee9.crc(data, 0x1C867, init=0xFFFF, opt_poly=table)
+    lumee9.crc(b"123456789", 0x1C867, init=0xFFFF, opt_poly=table)
 
 Every function takes any object with the buffer protocol (bytes, bytearray,
 memoryview, array.array, mmap, numpy arrays) without copying it, and releases

@@ -2,6 +2,8 @@
 through every route, the empty message, any parameter set, and their errors."""
 
 import copy
+import hashlib
+import os
 import pickle
 import random
 import threading
@@ -147,6 +149,19 @@ class HashlibInterface(unittest.TestCase):
         for buffer in buffers:
             with self.subTest(kind=type(buffer).__name__):
                 self.assertEqual(lumee9.new("CRC-32/ISCSI", buffer).crc_value, expected)
+
+    @unittest.skipUnless(hasattr(hashlib, "file_digest") and os.path.exists("/proc/version"),
+                         "needs hashlib.file_digest (Python 3.11) and procfs")
+    def test_hashlib_reads_a_file_to_its_end_into_an_object(self):
+        # The package has no file helper of its own: hashlib's reads to the end, also where the
+        # size the kernel reports is 0, as for procfs files.
+        self.assertEqual(os.stat("/proc/version").st_size, 0)
+        with open("/proc/version", "rb") as file:
+            contents = file.read()
+        with open("/proc/version", "rb") as file:
+            crc = hashlib.file_digest(file, lumee9.models.crc32)
+        self.assertEqual(crc.crc_value, zlib.crc32(contents))
+        self.assertNotEqual(contents, b"")
 
     def test_updates_from_many_threads_are_taken_whole(self):
         # Every thread takes in the same piece, so any order gives the same CRC, unless pieces mix.
