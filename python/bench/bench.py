@@ -56,6 +56,7 @@ def short_calls():
     crc32 = lumee9.crc_class("CRC-32/ISO-HDLC")
     rows = [
         ("zlib.crc32(data)", zlib.crc32, data),
+        ("lumee9.crc32(data), zlib's CRC", lumee9.crc32, data),
         ("lumee9.crc24a(data)", lumee9.crc24a, data),
         ("lumee9.crc16(data)", lumee9.crc16, data),
         ("lumee9.gcrc16(data), CRC-16/XMODEM", lumee9.gcrc16, data),
@@ -73,6 +74,7 @@ def one_mebibyte():
     data = numpy.random.default_rng(1).integers(0, 256, 1 << 20, dtype=numpy.uint8).tobytes()
     rows = [
         ("zlib.crc32", zlib.crc32, data),
+        ("lumee9.crc32", lumee9.crc32, data),
         ("lumee9.crc24a", lumee9.crc24a, data),
         ("lumee9.crc, 0x104C11DB7", lumee9.crc, data, 0x104C11DB7),
         ("CRC-32/MPEG-2 object (MSB-first)", lambda d: lumee9.new("CRC-32/MPEG-2", d), data),
