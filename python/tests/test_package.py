@@ -45,6 +45,7 @@ class ProcessorCheck(unittest.TestCase):
 
 
 @unittest.skipUnless(QEMU and platform.machine() == "x86_64", "needs qemu-x86_64-static on x86-64")
+@unittest.skipIf("LD_PRELOAD" in os.environ, "a preloaded runtime (a sanitizer's) would load under emulation as well")
 class OnOtherProcessors(unittest.TestCase):
     """The interpreter under qemu-user as another processor, the package under test on its path."""
 
