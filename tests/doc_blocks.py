@@ -4,7 +4,9 @@ document says.
 
   ```c            a C program: built against the library and run; a ```text
                   block right after it is its standard output. With a name
-                  (```c hello.c) it is only saved, for a later block to build.
+                  (```c hello.c) it is only saved, for a later block to build;
+                  without a main() (declarations) it is only compiled, after
+                  lumee9.h
   ```console      "$ command" lines run by bash; the lines under one are its
                   output ("..." stands for any lines), "(exit status N)" its status
   ```sh           a shell script, run whole; it must succeed
@@ -100,8 +102,14 @@ class Reader:
         if name:
             return  # saved for a later block
         program = self.scratch / f"block{self.count}"
-        build = self.run([self.args.cc, "-std=c99", "-Wall", "-Wextra", "-Werror", str(source), "-Iinclude",
-                          "-Lbuild/lib", "-llumee9", f"-Wl,-rpath,{self.args.build}/lib", "-o", str(program)])
+        compiler = [self.args.cc, "-std=c99", "-Wall", "-Wextra", "-Werror", "-Iinclude"]
+        if not re.search(r"\bmain\s*\(", body):
+            build = self.run(compiler + ["-include", "lumee9.h", "-c", str(source), "-o", f"{program}.o"])
+            if build.returncode:
+                raise BlockFailed(f"does not compile:\n{build.stdout}{build.stderr}")
+            return
+        build = self.run(compiler + [str(source), "-Lbuild/lib", "-llumee9", f"-Wl,-rpath,{self.args.build}/lib",
+                                     "-o", str(program)])
         if build.returncode:
             raise BlockFailed(f"does not build:\n{build.stdout}{build.stderr}")
         ran = self.run([str(program)])
@@ -125,13 +133,15 @@ class Reader:
             status = 0
             if expected and re.fullmatch(r"\(exit status \d+\)", expected[-1]):
                 status = int(expected.pop()[13:-1])
-            # Standard error is part of what a reader sees, in order with the output.
-            ran = subprocess.run(["bash", "-c", command], cwd=self.scratch, env=self.env, stdout=subprocess.PIPE,
-                                 stderr=subprocess.STDOUT, text=True, timeout=TIMEOUT)
+            # A reader sees standard error too; through pipes it would come at
+            # any point of the output, so it is taken after it, as a terminal
+            # shows a final message.
+            ran = self.run(["bash", "-c", command])
+            shown = ran.stdout + ran.stderr
             if ran.returncode != status:
-                raise BlockFailed(f"$ {command}\nexits with {ran.returncode}, not {status}:\n{ran.stdout}")
-            if expected and not matches(expected, ran.stdout.splitlines()):
-                raise BlockFailed(f"$ {command}\nprints\n{ran.stdout}instead of\n" + "\n".join(expected))
+                raise BlockFailed(f"$ {command}\nexits with {ran.returncode}, not {status}:\n{shown}")
+            if expected and not matches(expected, shown.splitlines()):
+                raise BlockFailed(f"$ {command}\nprints\n{shown}instead of\n" + "\n".join(expected))
 
     def shell(self, body):
         ran = self.run(["bash", "-e", "-o", "pipefail", "-c", body])
