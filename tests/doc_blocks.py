@@ -11,7 +11,8 @@ document says.
                   output ("..." stands for any lines), "(exit status N)" its status
   ```sh           a shell script, run whole; it must succeed
   ```python       a Python script, run whole; it must succeed
-  ```pycon        a Python session (">>> "), run by doctest
+  ```pycon        a Python session (">>> "), run by doctest; the sessions of a
+                  document are one, as a reader goes on in one interpreter
   <!-- not run: why -->   on the line before a block: the block is left out,
                   and the document says why
 
@@ -90,6 +91,7 @@ class Reader:
         (scratch / "include").symlink_to(Path(args.source) / "include")
         (scratch / "build").symlink_to(Path(args.build))
         self.count = 0
+        self.session = ""  # the document's Python session so far
 
     def run(self, command, **options):
         return subprocess.run(command, cwd=self.scratch, env=self.env, capture_output=True, text=True,
@@ -159,9 +161,12 @@ class Reader:
                   "flags = doctest.ELLIPSIS | doctest.NORMALIZE_WHITESPACE\n"
                   "result = doctest.DocTestRunner(optionflags=flags).run(test)\n"
                   "sys.exit(1 if result.failed else 0)\n")
-        ran = self.run([self.args.python, "-c", runner], input=body)
+        # The earlier blocks run again before this one, in a fresh
+        # interpreter: they passed, and give this block their names.
+        ran = self.run([self.args.python, "-c", runner], input=self.session + body)
         if ran.returncode:
             raise BlockFailed(ran.stdout + ran.stderr)
+        self.session += body
 
 
 def main():
