@@ -16,8 +16,8 @@ document says.
   <!-- not run: why -->   on the line before a block: the block is left out,
                   and the document says why
 
-The scratch folder holds `include` and `build`, links to the source tree's
-headers and the build tree, so that commands written for the top folder of the
+The scratch folder holds `include`, `examples` and `build`, links to the
+source tree's headers and examples and to the build tree, so that commands written for the top folder of the
 tree run as written; the built lumcrc is on PATH, the built Python package on
 PYTHONPATH, and HOME is the scratch folder.
 """
@@ -90,6 +90,7 @@ class Reader:
         self.env.pop("LUM_DISABLE_FEATURES", None)
         (scratch / "include").symlink_to(Path(args.source) / "include")
         (scratch / "build").symlink_to(Path(args.build))
+        (scratch / "examples").symlink_to(Path(args.source) / "examples")
         self.count = 0
         self.session = ""  # the document's Python session so far
 
@@ -131,17 +132,27 @@ class Reader:
                 commands[-1][1].append(line)
             else:
                 raise BlockFailed(f"output before any command: {line}")
-        for command, expected in commands:
+        # One shell for the block, as a reader types the commands in one
+        # terminal: exports and cd carry on. Each command's output goes to
+        # files of its own; a reader sees standard error too, and through
+        # files it would come at any point, so it is taken after the output,
+        # as a terminal shows a final message.
+        script = []
+        for number, (command, _) in enumerate(commands):
+            out, err, status = (f"'{self.scratch}/.{kind}{number}'" for kind in ("out", "err", "status"))
+            script.append(f"{{\n{command}\n}} > {out} 2> {err} < /dev/null; echo $? > {status}")
+        ran = self.run(["bash", "-c", "\n".join(script)])
+        for number, (command, expected) in enumerate(commands):
             status = 0
             if expected and re.fullmatch(r"\(exit status \d+\)", expected[-1]):
                 status = int(expected.pop()[13:-1])
-            # A reader sees standard error too; through pipes it would come at
-            # any point of the output, so it is taken after it, as a terminal
-            # shows a final message.
-            ran = self.run(["bash", "-c", command])
-            shown = ran.stdout + ran.stderr
-            if ran.returncode != status:
-                raise BlockFailed(f"$ {command}\nexits with {ran.returncode}, not {status}:\n{shown}")
+            try:
+                shown = (self.scratch / f".out{number}").read_text() + (self.scratch / f".err{number}").read_text()
+                actual = int((self.scratch / f".status{number}").read_text())
+            except (OSError, ValueError):
+                raise BlockFailed(f"$ {command}\ndid not run:\n{ran.stdout}{ran.stderr}")
+            if actual != status:
+                raise BlockFailed(f"$ {command}\nexits with {actual}, not {status}:\n{shown}")
             if expected and not matches(expected, shown.splitlines()):
                 raise BlockFailed(f"$ {command}\nprints\n{shown}instead of\n" + "\n".join(expected))
 
