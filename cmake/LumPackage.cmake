@@ -1,7 +1,7 @@
 # `cmake --install` and `cpack -G DEB`: the two libraries, the public headers,
 # the tool, a CMake package (find_package(lumee9) gives lumee9::lumee9 and
 # lumee9::lumcore), a pkg-config file and the documents, in three components:
-#   runtime  the shared libraries, LICENSE and README
+#   runtime  the shared libraries, LICENSE, README, CHANGELOG and the guides in docs/
 #   dev      headers, static libraries, the unversioned .so links, the CMake
 #            package, the pkg-config file and the section-3 manual pages
 #   tool     bin/lumcrc and its man page
@@ -33,6 +33,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/include/lumee9.h ${PROJECT_SOURCE_DIR}/core/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+# The guides the README links to, beside it as in the tree.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT runtime
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "man" EXCLUDE)
 
 # The C interface's manual pages: one per family, and a link for every other
 # name on it, so that `man lumsCRC24a_8u` finds its family's page.
