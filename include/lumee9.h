@@ -6,13 +6,13 @@
  * their top term (0x104C11DB7 for width 32); the width is the index of the
  * highest set bit. A check value is the CRC of the nine ASCII bytes "123456789".
  *
- * Every export checks its arguments before it reads or writes anything, in
- * the order listed with it; the first check that fails gives the status, and
- * a call that fails writes nothing. The exports allocate nothing, take no
- * locks and may run on any number of threads at once; the only value kept
- * between calls is the widest vector width the processor allows, found on the
- * first folding call. The x86-64 build needs a processor with AVX and
- * PCLMULQDQ. man 3 lumee9 has the overview. */
+ * Every export but lumeGetLibVersion checks its arguments before it reads or
+ * writes anything, in the order listed with it; the first check that fails
+ * gives the status, and a call that fails writes nothing. The exports
+ * allocate nothing, take no locks and may run on any number of threads at
+ * once; the only value kept between calls is the widest vector width the
+ * processor allows, found on the first folding call. The x86-64 build needs
+ * a processor with AVX and PCLMULQDQ. man 3 lumee9 has the overview. */
 #ifndef LUMEE9_H
 #define LUMEE9_H
 

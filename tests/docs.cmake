@@ -1,11 +1,22 @@
 # What the documents tell a user, checked once (not per fold width): the
 # header's contracts against calls, and the code blocks of the README and of
 # docs/ run as a reader would run them (doc_blocks.py says how).
-add_executable(lum_header_contract_tests test_header_contract.cpp)
-target_compile_definitions(lum_header_contract_tests PRIVATE LUM_PUBLIC_HEADER="${PROJECT_SOURCE_DIR}/include/lumee9.h")
-target_link_libraries(lum_header_contract_tests PRIVATE lumee9 GTest::gtest_main)
-lum_warnings(lum_header_contract_tests)
-gtest_discover_tests(lum_header_contract_tests DISCOVERY_MODE PRE_TEST)
+# The header is read by its path in the source tree, which a Windows program
+# under Wine would see by another name; the native and AArch64 runs check it.
+if(NOT WIN32)
+  add_executable(lum_header_contract_tests test_header_contract.cpp)
+  target_compile_definitions(lum_header_contract_tests PRIVATE LUM_PUBLIC_HEADER="${PROJECT_SOURCE_DIR}/include/lumee9.h")
+  target_link_libraries(lum_header_contract_tests PRIVATE lumee9 GTest::gtest_main)
+  lum_warnings(lum_header_contract_tests)
+  gtest_discover_tests(lum_header_contract_tests DISCOVERY_MODE PRE_TEST)
+endif()
+
+# The manual pages as man formats them: groff's every warning is a fault.
+find_program(LUM_GROFF groff)
+if(LUM_GROFF)
+  file(GLOB lum_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.3)
+  add_test(NAME man_pages_format_cleanly COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/check_man_pages.sh ${lum_man_pages})
+endif()
 
 # The blocks call the tool and the Python package, and the bit arrays need
 # numpy: Debian's interpreter where it has numpy, as the tool's tests take it.
