@@ -34,8 +34,11 @@ for deb in "$work"/shared/*.deb "$work"/shared/*.ddeb; do
 done
 
 echo "== lintian"
-# Errors and warnings fail; the informational tags are printed.
-lintian --fail-on error,warning --info --display-info "$work"/shared/*.deb
+# Errors and warnings fail; the informational tags are printed. Left: each
+# -dbgsym package's documents are a link to its package's, which lintian
+# cannot follow into another package (cannot-check-whether-usr-share-doc-
+# symlink-points-to-foreign-package).
+lintian --fail-on error,warning --info --display-info "$work"/shared/*.deb "$work"/shared/*.ddeb
 
 echo "== stripped, with the debug symbols in the -dbgsym packages"
 for deb in "$work"/shared/*.deb; do dpkg-deb --extract "$deb" "$work/unpacked"; done
