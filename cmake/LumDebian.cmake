@@ -55,8 +55,9 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # Each description's first line is its package's summary (with no
 # CPACK_PACKAGE_DESCRIPTION_SUMMARY, cpack puts none in front of it); an empty
 # line separates paragraphs.
-set(lum_requirement "The x86-64 build needs a processor with AVX and PCLMULQDQ: Intel from
-Sandy Bridge and AMD from Bulldozer on.")
+set(lum_requirement "The x86-64 build needs a processor with AVX and PCLMULQDQ: Intel Core
+from Sandy Bridge and AMD from Bulldozer on (some Pentium, Celeron and Atom
+models lack AVX).")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "fast MSB-first CRCs for 5G/LTE, T10-DIF and any polynomial (shared libraries)
 The 16-bit and the three 24-bit CRCs of 3GPP TS 38.212 over bytes and bit
 runs, and a generic MSB-first CRC of width 8, 16, 24 or 32 for any polynomial,
