@@ -7,8 +7,9 @@ document says.
                   (```c hello.c) it is only saved, for a later block to build;
                   without a main() (declarations) it is only compiled, after
                   lumee9.h
-  ```console      "$ command" lines run by bash; the lines under one are its
-                  output ("..." stands for any lines), "(exit status N)" its status
+  ```console      "$ command" lines run by bash; the lines under one are all
+                  its output ("..." stands for any lines), "(exit status N)"
+                  its status when that is not 0
   ```sh           a shell script, run whole; it must succeed
   ```python       a Python script, run whole; it must succeed
   ```pycon        a Python session (">>> "), run by doctest; the sessions of a
@@ -153,8 +154,8 @@ class Reader:
                 raise BlockFailed(f"$ {command}\ndid not run:\n{ran.stdout}{ran.stderr}")
             if actual != status:
                 raise BlockFailed(f"$ {command}\nexits with {actual}, not {status}:\n{shown}")
-            if expected and not matches(expected, shown.splitlines()):
-                raise BlockFailed(f"$ {command}\nprints\n{shown}instead of\n" + "\n".join(expected))
+            if not matches(expected, shown.splitlines()):
+                raise BlockFailed(f"$ {command}\nprints\n{shown}instead of\n" + ("\n".join(expected) or "nothing"))
 
     def shell(self, body):
         ran = self.run(["bash", "-e", "-o", "pipefail", "-c", body])

@@ -33,6 +33,11 @@ if(NOT lum_docs_python OR NOT TARGET lumcrc OR NOT TARGET lumee9_python)
   message(STATUS "The documents' code blocks need lumcrc, the Python extension and numpy: not run")
   return()
 endif()
+# A document's programs are built as a reader builds them, with no sanitizer,
+# which a sanitized library would need.
+if(LUM_SANITIZE)
+  return()
+endif()
 file(GLOB lum_documents CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.md)
 foreach(document ${PROJECT_SOURCE_DIR}/README.md ${lum_documents})
   get_filename_component(name ${document} NAME_WE)

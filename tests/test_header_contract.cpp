@@ -143,7 +143,7 @@ TEST(HeaderContract, FixedCrcsHaveTheStatedPolynomialsAndCheckValues) {
         const uint8_t one = 0x01;
         uint8_t dst[5] = {0, 0, 0, 0, 0xA5};
         ASSERT_EQ(kBitExports.at(row.exportName)(&one, 0, dst, 0, 1), lumStatusOk);
-        const uint32_t lowBits = dst[0] | dst[1] << 8 | (row.width == 24 ? dst[2] << 16 : 0);
+        const uint32_t lowBits = static_cast<uint32_t>(dst[0] | dst[1] << 8 | (row.width == 24 ? dst[2] << 16 : 0));
         EXPECT_EQ(lowBits, row.poly & ((1u << row.width) - 1));
         std::memset(dst, 0xA5, sizeof dst);
         ASSERT_EQ(kBitExports.at(row.exportName)(kDigits, 0, dst, 0, 72), lumStatusOk);
