@@ -11,7 +11,7 @@ source .ci/consumers.sh
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix=$work/prefix
-cmake --install build --prefix "$prefix"
+cmake --install build --prefix "$prefix" --strip   # as docs/packaging.md has it
 
 echo "== static libraries, installed beside the shared ones"
 cmake -S . -B "$work/static" -G Ninja -DBUILD_SHARED_LIBS=OFF -DLUM_BUILD_TOOLS=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

@@ -1,9 +1,9 @@
 # `cmake --install` and `cpack -G DEB`: the two libraries, the public headers,
 # the tool, a CMake package (find_package(lumee9) gives lumee9::lumee9 and
 # lumee9::lumcore), a pkg-config file and the documents, in three components:
-#   runtime  the shared libraries, LICENSE and README
+#   runtime  the shared libraries, LICENSE, README, CHANGELOG and the guides in docs/
 #   dev      headers, static libraries, the unversioned .so links, the CMake
-#            package and the pkg-config file
+#            package, the pkg-config file and the section-3 manual pages
 #   tool     bin/lumcrc and its man page
 include(CMakePackageConfigHelpers)
 
@@ -31,8 +31,30 @@ if(TARGET lumcrc)
 endif()
 install(FILES ${PROJECT_SOURCE_DIR}/include/lumee9.h ${PROJECT_SOURCE_DIR}/core/lumcore.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
+# The guides the README links to, beside it as in the tree.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT runtime
+  FILES_MATCHING PATTERN "*.md" PATTERN "*.png" PATTERN "man" EXCLUDE)
+
+# The C interface's manual pages: one per family, and a link for every other
+# name on it, so that `man lumsCRC24a_8u` finds its family's page.
+set(lum_man_pages lumee9 lumsCRC16_8u lumsCRC16_1u lumsCRC_8u)
+set(lum_man_links
+  lumeGetLibVersion=lumee9
+  lumsCRC24a_8u=lumsCRC16_8u lumsCRC24b_8u=lumsCRC16_8u lumsCRC24c_8u=lumsCRC16_8u
+  lumsCRC24a_1u=lumsCRC16_1u lumsCRC24b_1u=lumsCRC16_1u lumsCRC24c_1u=lumsCRC16_1u
+  lumsGenCRCOptPoly_8u=lumsCRC_8u)
+list(TRANSFORM lum_man_pages PREPEND ${PROJECT_SOURCE_DIR}/docs/man/)
+list(TRANSFORM lum_man_pages APPEND .3)
+install(FILES ${lum_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT dev)
+foreach(link IN LISTS lum_man_links)
+  string(REPLACE "=" ";" names ${link})
+  list(GET names 0 name)
+  list(GET names 1 page)
+  install(CODE "file(CREATE_LINK ${page}.3 \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_MANDIR}/man3/${name}.3\" SYMBOLIC)"
+          COMPONENT dev)
+endforeach()
 
 # A shared and a static build install side by side: each brings its own
 # targets file, and lumee9Config.cmake picks one.
