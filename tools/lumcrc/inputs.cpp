@@ -29,6 +29,7 @@ InputFile::InputFile(const std::string& name) {
         regular_ = position >= 0 && position <= info.st_size;
         start_ = static_cast<uint64_t>(position);
         size_ = regular_ ? static_cast<uint64_t>(info.st_size - position) : 0;
+        length_ = size_;
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
 }
@@ -36,7 +37,7 @@ InputFile::InputFile(const std::string& name) {
 InputFile::~InputFile() {
     if (owned_ && fd_ >= 0) ::close(fd_);
     // Pieces are read at their offsets; leave standard input behind them, as reading would.
-    if (!owned_ && regular_) ::lseek(fd_, static_cast<off_t>(start_ + size_), SEEK_SET);
+    if (!owned_ && regular_) ::lseek(fd_, static_cast<off_t>(start_ + length_), SEEK_SET);
 }
 
 int64_t InputFile::readSome(uint8_t* buffer, size_t n, std::string& errorText) {
@@ -50,17 +51,20 @@ int64_t InputFile::readSome(uint8_t* buffer, size_t n, std::string& errorText) {
     }
 }
 
-bool InputFile::readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const {
-    for (size_t done = 0; done < n;) {
+int64_t InputFile::readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const {
+    // procfs and sysfs hand out a page or a record per call: only 0 is the end.
+    size_t done = 0;
+    while (done < n) {
         const ssize_t got = ::pread(fd_, buffer + done, n - done, static_cast<off_t>(start_ + offset + done));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            errorText = got < 0 ? errnoText(errno) : "ended before its size: changed while read";
-            return false;
+        if (got < 0) {
+            errorText = errnoText(errno);
+            return -1;
         }
+        if (got == 0) break;
         done += static_cast<size_t>(got);
     }
-    return true;
+    return static_cast<int64_t>(done);
 }
 
 namespace {

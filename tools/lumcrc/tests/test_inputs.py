@@ -41,6 +41,36 @@ class StandardInputAndFiles(WithFiles):
         ])
 
 
+class SizeOnlyAHint(WithFiles):
+    """procfs reports a size of 0 and sysfs a page, whatever they hold: only the end of the reads counts."""
+    # Files whose text does not change from one read to the next, unlike /proc/cpuinfo's clock rates.
+    KERNEL_FILES = ["/proc/version", "/proc/filesystems", "/sys/devices/system/cpu/possible"]
+
+    def kernel_files(self):
+        files = [name for name in self.KERNEL_FILES if os.access(name, os.R_OK)]
+        if not files:
+            self.skipTest("no procfs or sysfs here")
+        return files
+
+    def test_every_byte_is_read_whatever_the_size_says(self):
+        for name in self.kernel_files():
+            with open(name, "rb") as f:
+                data = f.read()
+            for arguments in (["-j", "1"], ["-j", "4", "--chunk-size", "1"], ["-j", "3", "--chunk-size", "16"]):
+                with self.subTest(name=name, arguments=arguments):
+                    self.assertEqual(self.output("-a", "crc-32", *arguments, name), f"{zlib.crc32(data):08x} {name}\n")
+                    theirs = subprocess.run(["cksum", name], capture_output=True, check=True).stdout.decode()
+                    self.assertEqual(self.output("--cksum", *arguments, name), theirs)
+
+    def test_standard_input_from_procfs(self):
+        name = self.kernel_files()[0]
+        with open(name, "rb") as f:
+            data = f.read()
+            f.seek(0)
+            result = subprocess.run([LUMCRC, "-a", "crc-32"], stdin=f, capture_output=True)
+        self.assertEqual((result.returncode, result.stdout), (0, f"{zlib.crc32(data):08x} -\n".encode()))
+
+
 class Recursive(WithFiles):
     def test_directories_are_walked_depth_first_in_name_order(self):
         for name in ("b/z", "b/a/x", "a", "c", "b/B", ".hidden"):
