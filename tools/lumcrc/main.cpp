@@ -149,13 +149,28 @@ int run(const Options& o) {
 }  // namespace
 }  // namespace lumcrc
 
-int main(int argc, char** argv) {
-    lumcrc::Options options;
-    if (const std::optional<int> exitCode = lumcrc::parseOptions(argc, argv, options)) return *exitCode;
-    const int status = lumcrc::run(options);
-    if (std::fflush(stdout) != 0) {
-        lumcrc::fail("standard output: " + lumcrc::errnoText(errno));
-        return lumcrc::kExitFailed;
+namespace lumcrc {
+namespace {
+
+// Output that could not be written is a failure, however the run went
+// otherwise: --help into a full disk as much as a CRC line.
+int finishOutput(int status) {
+    const bool failedBefore = std::ferror(stdout) != 0;
+    errno = 0;
+    if (std::fclose(stdout) != 0 || failedBefore) {
+        fail(errno != 0 ? "write error: " + errnoText(errno) : "write error");
+        return kExitFailed;
     }
     return status;
+}
+
+}  // namespace
+}  // namespace lumcrc
+
+int main(int argc, char** argv) {
+    lumcrc::Options options;
+    if (const std::optional<int> exitCode = lumcrc::parseOptions(argc, argv, options)) {
+        return lumcrc::finishOutput(*exitCode);
+    }
+    return lumcrc::finishOutput(lumcrc::run(options));
 }
