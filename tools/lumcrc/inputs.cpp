@@ -92,7 +92,8 @@ bool listDirectory(const std::string& path, std::vector<std::string>& entries) {
 }
 
 // A directory's files: links to directories are not followed (no cycles), and
-// only regular files are read (a FIFO or device in a tree would block or never end).
+// only regular files are read (a FIFO or device in a tree would block or never
+// end). What cannot be looked at, a dangling link, is reported when it is read.
 void walk(const std::string& path, std::vector<std::string>& out, int& failures) {
     std::vector<std::string> entries;
     if (!listDirectory(path, entries)) {
@@ -105,7 +106,7 @@ void walk(const std::string& path, std::vector<std::string>& out, int& failures)
         struct stat info{};
         if (isDirectory(child, false)) {
             walk(child, out, failures);
-        } else if (::stat(child.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        } else if (::stat(child.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
             out.push_back(child);
         }
     }

@@ -84,6 +84,17 @@ class Recursive(WithFiles):
         self.assertEqual(self.output("-r", tree + "/", "-a", "crc32").splitlines()[0].split(" ", 1)[1],
                          f"{tree}/.hidden")
 
+    def test_a_dangling_link_is_reported_as_a_missing_file(self):
+        for name in ("a", "c"):
+            self.file(f"tree/{name}", name.encode())
+        os.symlink(self.directory / "nowhere", self.directory / "tree" / "b")
+        tree = self.directory / "tree"
+        result = run("-r", str(tree), "-a", "crc32")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual([line.split(" ", 1)[1] for line in result.stdout.decode().splitlines()],
+                         [f"{tree}/a", f"{tree}/c"])
+        self.assertEqual(result.stderr.decode(), f"lumcrc: {tree}/b: No such file or directory\n")
+
     def test_files_among_the_arguments_stay_where_they_are(self):
         first, last = self.file("first", b"1"), self.file("last", b"2")
         inner = self.file("dir/inner", b"3")
