@@ -162,6 +162,7 @@ bool piecesMeet(const std::vector<Piece>& pieces) {
 CrcOutcome outcomeOf(const InputWork& input) {
     CrcOutcome outcome;
     outcome.error = input.error;
+    outcome.missing = input.file->missing();
     if (outcome.error.empty() && !piecesMeet(input.pieces)) outcome.error = "changed while read";
     if (!outcome.error.empty()) return outcome;
     outcome.reg = input.pieces[0].reg;

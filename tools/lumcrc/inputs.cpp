@@ -20,6 +20,7 @@ InputFile::InputFile(const std::string& name) {
     fd_ = owned_ ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
     struct stat info{};
     if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        missing_ = errno == ENOENT;
         error_ = errnoText(errno);
     } else if (S_ISDIR(info.st_mode)) {
         error_ = errnoText(EISDIR);

@@ -17,6 +17,8 @@ public:
 
     // Empty when open; the reason otherwise.
     const std::string& error() const { return error_; }
+    // It could not be opened because it does not exist (--ignore-missing).
+    bool missing() const { return missing_; }
     // A regular file can be split into pieces read at their offsets. Its size
     // is a hint only: procfs reports 0, sysfs a page, and a file may grow.
     bool isRegular() const { return regular_; }
@@ -34,6 +36,7 @@ private:
     int fd_ = -1;
     bool owned_ = false;
     bool regular_ = false;
+    bool missing_ = false;
     uint64_t start_ = 0;  // standard input's position when it was opened
     uint64_t size_ = 0;
     uint64_t length_ = 0;

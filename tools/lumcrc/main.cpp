@@ -69,7 +69,7 @@ void printCheckValue(const CrcModel& model) {
     lumcrcmodels::ModelCrc crc(model);
     const std::string digits = "123456789";
     crc.update(reinterpret_cast<const uint8_t*>(digits.data()), digits.size());
-    std::printf("%s\n", plainLine(model, crc.value(), "\"123456789\"").c_str());
+    std::printf("%s\n", plainLine(model, crc.value(), "\"123456789\"", true).c_str());
 }
 
 // cksum's CRC: the length, least significant byte first and without its
@@ -101,9 +101,9 @@ int computeAll(const Options& o, const NamedCrc& crc, Progress& progress) {
             line = cksumLine(cksumValue(crc.model, outcome.reg, outcome.size), outcome.size, name);
         } else {
             const uint32_t value = lumcrcmodels::finishRegister(crc.model, outcome.reg);
-            line = o.tag ? tagLine(crc.model, value, task.name) : plainLine(crc.model, value, task.name);
+            line = o.tag ? tagLine(crc.model, value, task.name, !o.zero) : plainLine(crc.model, value, task.name, !o.zero);
         }
-        std::printf("%s\n", line.c_str());
+        std::printf("%s%c", line.c_str(), o.zero ? '\0' : '\n');
     });
     return failures == 0 ? 0 : kExitFailed;
 }
@@ -117,7 +117,7 @@ int bitModeAll(const Options& o, const NamedCrc& crc) {
     for (const std::string& name : o.inputs.empty() ? std::vector<std::string>{"-"} : o.inputs) {
         std::string line, error;
         if (bitModeLine(crc, name, *o.bits, line, error)) {
-            std::printf("%s %s\n", line.c_str(), name.c_str());
+            std::printf("%s %s%c", line.c_str(), name.c_str(), o.zero ? '\0' : '\n');
         } else {
             fail(name + ": " + error);
             status = kExitFailed;

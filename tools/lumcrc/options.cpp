@@ -47,8 +47,7 @@ Choosing the CRC:
 
 Output and checking:
       --tag             write BSD-style lines: NAME (FILE) = CRC
-  -z, --zero            end each line with NUL, not newline, and do not escape names;
-                          with --check, read NUL-ended lines
+  -z, --zero            end each line with NUL, not newline, and do not escape names
   -c, --check           read CRC lines from the FILEs and check them
       --ignore-missing  with --check: no failure and no line for files that do not exist
       --quiet           with --check: print no OK lines
@@ -173,7 +172,7 @@ struct NumberTexts {
 struct Given {
     bool crc = false, poly = false, init = false, refin = false, refout = false, xorout = false, cksum = false,
          tag = false, check = false, quiet = false, status = false, ignoreMissing = false, strict = false,
-         warn = false, bits = false, srcOffset = false, dstOffset = false;
+         warn = false, zero = false, bits = false, srcOffset = false, dstOffset = false;
 };
 
 // One option taken from getopt_long; false for an option it did not know.
@@ -193,7 +192,7 @@ bool take(int code, const char* argument, Options& o, NumberTexts& t, Given& g) 
         case 'l': o.list = true; break;
         case kCheckValue: o.checkValue = true; break;
         case kTag: o.tag = g.tag = true; break;
-        case 'z': o.zero = true; break;
+        case 'z': o.zero = g.zero = true; break;
         case 'c': o.check = g.check = true; break;
         case kIgnoreMissing: o.ignoreMissing = g.ignoreMissing = true; break;
         case kQuiet: o.quiet = g.quiet = true; break;
@@ -226,6 +225,7 @@ constexpr Pair kExclusive[] = {
     {&Given::cksum, "--cksum", &Given::poly, "--poly"}, {&Given::cksum, "--cksum", &Given::tag, "--tag"},
     {&Given::cksum, "--cksum", &Given::check, "--check"}, {&Given::tag, "--tag", &Given::check, "--check"},
     {&Given::bits, "--bits", &Given::tag, "--tag"},     {&Given::bits, "--bits", &Given::check, "--check"},
+    {&Given::zero, "--zero", &Given::check, "--check"},
 };
 constexpr Pair kNeeds[] = {
     {&Given::init, "--init", &Given::poly, "--poly"},

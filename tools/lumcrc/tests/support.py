@@ -12,6 +12,8 @@ from crccheck.crc import Crc  # Debian's python3-crccheck: the reference for eve
 LUMCRC = os.environ["LUMCRC"]  # the built tool in ctest, the installed one after packaging
 CATALOGUE = Path(__file__).resolve().parents[3] / "data" / "crc-catalogue.tsv"
 DIGITS = b"123456789"
+# The names the tool's neighbours use (zlib, rhash, SFV, cksum -a crc32b) beside the catalogue's aliases.
+COMMON_NAMES = {"CRC-32/ISO-HDLC": ["crc32", "crc32b"], "CRC-32/ISCSI": ["crc32c"]}
 
 
 def run(*arguments, stdin=b"", env=None, **options):

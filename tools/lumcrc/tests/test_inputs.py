@@ -17,7 +17,7 @@ class StandardInputAndFiles(WithFiles):
 
     def test_files_and_standard_input_one_line_each_in_order(self):
         digits, counting = self.file("digits", DIGITS), self.file("counting", COUNTING)
-        lines = self.output("-a", "crc32", digits, "-", counting, stdin=DIGITS)
+        lines = self.output("-a", "crc32-msb", digits, "-", counting, stdin=DIGITS)
         self.assertEqual(lines, f"89a1897f {digits}\n89a1897f -\n59c095f4 {counting}\n")
 
     def test_standard_input_from_a_file_starts_where_it_stands(self):
