@@ -1,6 +1,7 @@
 """What the lumcrc tests share: the tool under test, scratch files, the catalogue and a reference CRC."""
 
 import os
+import resource
 import subprocess
 import tempfile
 import unittest
@@ -20,6 +21,13 @@ def run(*arguments, stdin=b"", env=None, **options):
     environment = dict(os.environ, **(env or {}))
     return subprocess.run([LUMCRC, *arguments], input=stdin, capture_output=True, timeout=120, env=environment,
                           **options)
+
+
+def limited_memory(megabytes):
+    """A preexec_fn that caps the address space."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
+    return limit
 
 
 @dataclass

@@ -1,9 +1,8 @@
 """Bad options and numbers refused before any input is read, bit mode, and buffers sized to the input."""
 
-import resource
 import subprocess
 
-from support import DIGITS, LUMCRC, WithFiles, run
+from support import DIGITS, LUMCRC, WithFiles, limited_memory, run
 
 
 class UsageErrors(WithFiles):
@@ -53,6 +52,9 @@ class UsageErrors(WithFiles):
             (["--tag", "-c"], "lumcrc: --tag and --check cannot be used together"),
             (["--poly", "0x11021", "-a", "crc16"], "lumcrc: --poly and --crc cannot be used together"),
             (["-b", "8", "--tag"], "lumcrc: --bits and --tag cannot be used together"),
+            (["-z", "-c"], "lumcrc: --zero and --check cannot be used together"),
+            (["-w"], "lumcrc: --warn is only meaningful with --check"),
+            (["--ignore-missing"], "lumcrc: --ignore-missing is only meaningful with --check"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
@@ -109,12 +111,6 @@ class BitMode(WithFiles):
 
     def test_a_short_input(self):
         self.assertFails(1, "has 2 bytes, 24 bits need 3", "--bits", "24", self.file("short", b"\x01\x02"))
-
-
-def limited_memory(megabytes):
-    def limit():
-        resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
-    return limit
 
 
 class Buffers(WithFiles):
