@@ -55,11 +55,12 @@ public:
 
 private:
     bool fill(std::string& error) {
-        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_), buffer_.begin() + static_cast<std::ptrdiff_t>(end_),
-                  buffer_.begin());
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
         end_ -= begin_;
         begin_ = 0;
-        const int64_t got = file_.readSome(reinterpret_cast<uint8_t*>(buffer_.data() + end_), buffer_.size() - end_, error);
+        const int64_t got =
+            file_.readSome(reinterpret_cast<uint8_t*>(buffer_.data() + end_), buffer_.size() - end_, error);
         if (got < 0) return false;
         ended_ = got == 0;
         end_ += static_cast<size_t>(got);
@@ -123,9 +124,8 @@ void checkBatch(const Options& o, Progress& progress, ListState& list, Tally& ta
 }
 
 // Takes one line of the list: skipped, queued for checking, or counted as improper.
-void takeLine(const NamedCrc& crc, std::string_view text, UntaggedForms& forms, ListState& list,
-              bool& improper) {
-    if (text.ends_with('\r')) text.remove_suffix(1);  // CRLF lists
+void takeLine(const NamedCrc& crc, std::string_view text, UntaggedForms& forms, ListState& list, bool& improper) {
+    if (text.ends_with('\r')) text.remove_suffix(1);    // CRLF lists
     if (text.empty() || text.starts_with('#')) return;  // blank lines and comments, as sha256sum skips them
     if (text.starts_with(';')) {                        // SFV's comments
         forms.sfvFirst = true;
@@ -165,10 +165,10 @@ void checkFile(const Options& o, const std::string& listName, const NamedCrc& cr
         ++number;
         if (got == LineReader::Result::failed || got == LineReader::Result::tooLong) {
             if (got == LineReader::Result::tooLong) improperLine(o, listName, number, tally);
-            fail(listName + ": " + (got == LineReader::Result::failed
-                                        ? error
-                                        : "line " + std::to_string(number) + " is longer than " +
-                                              std::to_string(kLongestLine) + " bytes: not read further"));
+            fail(listName + ": " +
+                 (got == LineReader::Result::failed ? error
+                                                    : "line " + std::to_string(number) + " is longer than " +
+                                                          std::to_string(kLongestLine) + " bytes: not read further"));
             abandoned = tally.failed = true;
             break;
         }

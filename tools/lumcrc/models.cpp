@@ -65,7 +65,8 @@ const std::vector<NamedCrc>& namedCrcs() {
 const NamedCrc* findNamedCrc(std::string_view name) {
     for (const NamedCrc& crc : namedCrcs()) {
         bool found = false;
-        forEachSpelling(crc, [&](const std::string& spelling) { found = found || lumcrcmodels::sameName(spelling, name); });
+        forEachSpelling(crc,
+                        [&](const std::string& spelling) { found = found || lumcrcmodels::sameName(spelling, name); });
         if (found) return &crc;
     }
     return nullptr;

@@ -171,8 +171,8 @@ struct NumberTexts {
 // What was given, by name, for the checks of options that go together.
 struct Given {
     bool crc = false, poly = false, init = false, refin = false, refout = false, xorout = false, cksum = false,
-         tag = false, check = false, quiet = false, status = false, ignoreMissing = false, strict = false,
-         warn = false, zero = false, bits = false, srcOffset = false, dstOffset = false;
+         tag = false, check = false, quiet = false, status = false, ignoreMissing = false, strict = false, warn = false,
+         zero = false, bits = false, srcOffset = false, dstOffset = false;
 };
 
 // One option taken from getopt_long; false for an option it did not know.
@@ -182,32 +182,86 @@ bool take(int code, const char* argument, Options& o, NumberTexts& t, Given& g) 
         n.given = given = true;
     };
     switch (code) {
-        case 'a': o.crcName = argument; g.crc = true; break;
-        case 'p': number(t.poly, g.poly); break;
-        case 'i': number(t.init, g.init); break;
-        case kRefin: o.refin = g.refin = true; break;
-        case kRefout: o.refout = g.refout = true; break;
-        case kXorout: number(t.xorout, g.xorout); break;
-        case kCksum: o.cksum = g.cksum = true; break;
-        case 'l': o.list = true; break;
-        case kCheckValue: o.checkValue = true; break;
-        case kTag: o.tag = g.tag = true; break;
-        case 'z': o.zero = g.zero = true; break;
-        case 'c': o.check = g.check = true; break;
-        case kIgnoreMissing: o.ignoreMissing = g.ignoreMissing = true; break;
-        case kQuiet: o.quiet = g.quiet = true; break;
-        case kStatus: o.status = g.status = true; break;
-        case kStrict: o.strict = g.strict = true; break;
-        case 'w': o.warn = g.warn = true; break;
-        case 'r': o.recursive = true; break;
-        case 'j': t.jobs.text = argument; t.jobs.given = true; break;
-        case kChunkSize: t.chunkSize.text = argument; t.chunkSize.given = true; break;
-        case kProgress: o.progress = true; break;
-        case kNoProgress: o.progress = false; break;
-        case 'b': number(t.bits, g.bits); break;
-        case kSrcOffset: number(t.srcOffset, g.srcOffset); break;
-        case kDstOffset: number(t.dstOffset, g.dstOffset); break;
-        default: return false;
+        case 'a':
+            o.crcName = argument;
+            g.crc = true;
+            break;
+        case 'p':
+            number(t.poly, g.poly);
+            break;
+        case 'i':
+            number(t.init, g.init);
+            break;
+        case kRefin:
+            o.refin = g.refin = true;
+            break;
+        case kRefout:
+            o.refout = g.refout = true;
+            break;
+        case kXorout:
+            number(t.xorout, g.xorout);
+            break;
+        case kCksum:
+            o.cksum = g.cksum = true;
+            break;
+        case 'l':
+            o.list = true;
+            break;
+        case kCheckValue:
+            o.checkValue = true;
+            break;
+        case kTag:
+            o.tag = g.tag = true;
+            break;
+        case 'z':
+            o.zero = g.zero = true;
+            break;
+        case 'c':
+            o.check = g.check = true;
+            break;
+        case kIgnoreMissing:
+            o.ignoreMissing = g.ignoreMissing = true;
+            break;
+        case kQuiet:
+            o.quiet = g.quiet = true;
+            break;
+        case kStatus:
+            o.status = g.status = true;
+            break;
+        case kStrict:
+            o.strict = g.strict = true;
+            break;
+        case 'w':
+            o.warn = g.warn = true;
+            break;
+        case 'r':
+            o.recursive = true;
+            break;
+        case 'j':
+            t.jobs.text = argument;
+            t.jobs.given = true;
+            break;
+        case kChunkSize:
+            t.chunkSize.text = argument;
+            t.chunkSize.given = true;
+            break;
+        case kProgress:
+            o.progress = true;
+            break;
+        case kNoProgress:
+            o.progress = false;
+            break;
+        case 'b':
+            number(t.bits, g.bits);
+            break;
+        case kSrcOffset:
+            number(t.srcOffset, g.srcOffset);
+            break;
+        case kDstOffset:
+            number(t.dstOffset, g.dstOffset);
+            break;
+        default:
+            return false;
     }
     return true;
 }
@@ -221,10 +275,10 @@ struct Pair {
 
 // Options that make no sense together, and options that only mean something with another.
 constexpr Pair kExclusive[] = {
-    {&Given::poly, "--poly", &Given::crc, "--crc"},     {&Given::cksum, "--cksum", &Given::crc, "--crc"},
-    {&Given::cksum, "--cksum", &Given::poly, "--poly"}, {&Given::cksum, "--cksum", &Given::tag, "--tag"},
+    {&Given::poly, "--poly", &Given::crc, "--crc"},       {&Given::cksum, "--cksum", &Given::crc, "--crc"},
+    {&Given::cksum, "--cksum", &Given::poly, "--poly"},   {&Given::cksum, "--cksum", &Given::tag, "--tag"},
     {&Given::cksum, "--cksum", &Given::check, "--check"}, {&Given::tag, "--tag", &Given::check, "--check"},
-    {&Given::bits, "--bits", &Given::tag, "--tag"},     {&Given::bits, "--bits", &Given::check, "--check"},
+    {&Given::bits, "--bits", &Given::tag, "--tag"},       {&Given::bits, "--bits", &Given::check, "--check"},
     {&Given::zero, "--zero", &Given::check, "--check"},
 };
 constexpr Pair kNeeds[] = {
@@ -259,7 +313,8 @@ bool takeNumbers(const NumberTexts& t, Options& o, std::string& error) {
     const auto take = [&](const NumberText& n, uint64_t smallest, uint64_t largest, auto& out) {
         if (!n.given || !error.empty()) return;
         const std::optional<uint64_t> value = parseNumber(n.option, n.text, largest, error);
-        if (value && *value < smallest) error = std::string(n.option) + ": '" + n.text + "' is below " + std::to_string(smallest);
+        if (value && *value < smallest)
+            error = std::string(n.option) + ": '" + n.text + "' is below " + std::to_string(smallest);
         if (value && error.empty()) out = static_cast<std::remove_reference_t<decltype(out)>>(*value);
     };
     uint64_t poly = 0;

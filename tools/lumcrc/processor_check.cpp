@@ -3,17 +3,17 @@
 // with no word. An executable's .preinit_array runs before the initialisers
 // of its shared libraries and its own; this file is built without -mavx.
 #if defined(__x86_64__)
-#include <cpuid.h>
-#include <unistd.h>
+#    include <cpuid.h>
+#    include <unistd.h>
 
-#include <cstdint>
+#    include <cstdint>
 
 namespace {
 
 // XCR0's bits for the XMM and YMM state: the system saves them across switches.
 constexpr uint32_t kXmmYmmState = 0x6;
 
-bool avxAndPclmulRun() {
+[[gnu::no_sanitize("address", "thread", "undefined")]] bool avxAndPclmulRun() {
     unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
     if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
     const unsigned needed = bit_PCLMUL | bit_AVX | bit_OSXSAVE;
@@ -23,7 +23,8 @@ bool avxAndPclmulRun() {
     return (low & kXmmYmmState) == kXmmYmmState;
 }
 
-void refuseWithoutAvx(int, char**, char**) {
+// Before the sanitizers' runtimes are ready, too: nothing of it is instrumented.
+[[gnu::no_sanitize("address", "thread", "undefined")]] void refuseWithoutAvx(int, char**, char**) {
     if (avxAndPclmulRun()) return;
     static const char message[] = "lumcrc: this build needs a processor with AVX and PCLMULQDQ\n";
     if (::write(STDERR_FILENO, message, sizeof(message) - 1) < 0) {
@@ -32,8 +33,9 @@ void refuseWithoutAvx(int, char**, char**) {
     ::_exit(1);
 }
 
+using PreinitFunction = void (*)(int, char**, char**);
+
 }  // namespace
 
-[[gnu::section(".preinit_array"), gnu::used]] void (*const kCheckProcessorFirst)(int, char**, char**) =
-    refuseWithoutAvx;
+[[gnu::section(".preinit_array"), gnu::used]] const PreinitFunction kCheckProcessorFirst = refuseWithoutAvx;
 #endif

@@ -15,18 +15,19 @@ constexpr uint64_t kReaderDone = uint64_t{1} << 63;
 
 }  // namespace
 
-int64_t readAhead(const InputFile& file, uint64_t offset, uint64_t length, bool toEnd, size_t chunkSize,
-                  uint8_t* slots, std::string& error, const std::function<void(const uint8_t*, size_t)>& consume) {
+int64_t readAhead(const InputFile& file, uint64_t offset, uint64_t length, bool toEnd, size_t chunkSize, uint8_t* slots,
+                  std::string& error, const std::function<void(const uint8_t*, size_t)>& consume) {
     const auto slot = [&](uint64_t i) { return slots + (i % kReadAheadSlots) * chunkSize; };
     std::array<size_t, kReadAheadSlots> lengths{};  // each written before its chunk is counted
-    std::atomic<uint64_t> filled{0};    // chunks read, and kReaderDone
-    std::atomic<uint64_t> consumed{0};  // chunks handed on
-    bool failed = false;                // written before kReaderDone is set
+    std::atomic<uint64_t> filled{0};                // chunks read, and kReaderDone
+    std::atomic<uint64_t> consumed{0};              // chunks handed on
+    bool failed = false;                            // written before kReaderDone is set
     std::thread reader([&] {
         uint64_t count = 0;
         for (uint64_t position = 0;;) {
             for (uint64_t c = consumed.load(); count - c >= kReadAheadSlots; c = consumed.load()) consumed.wait(c);
-            const size_t want = toEnd ? chunkSize : static_cast<size_t>(std::min<uint64_t>(chunkSize, length - position));
+            const size_t want =
+                toEnd ? chunkSize : static_cast<size_t>(std::min<uint64_t>(chunkSize, length - position));
             const int64_t got = want == 0 ? 0 : file.readAt(slot(count), want, offset + position, error);
             failed = got < 0;
             if (got <= 0) break;

@@ -17,7 +17,7 @@ constexpr size_t kReadAheadSlots = 4;
 // the end of the file, in chunks of chunkSize into the kReadAheadSlots chunks
 // at slots, and hands each to consume in order. Stops early where the file
 // ends. The bytes read, or -1 with error set.
-int64_t readAhead(const InputFile& file, uint64_t offset, uint64_t length, bool toEnd, size_t chunkSize,
-                  uint8_t* slots, std::string& error, const std::function<void(const uint8_t*, size_t)>& consume);
+int64_t readAhead(const InputFile& file, uint64_t offset, uint64_t length, bool toEnd, size_t chunkSize, uint8_t* slots,
+                  std::string& error, const std::function<void(const uint8_t*, size_t)>& consume);
 
 }  // namespace lumcrc
