@@ -223,6 +223,8 @@ class BoundedLists(WithFiles):
                     "lumcrc: WARNING: 1 line is improperly formatted",
                 ])
 
+
+class LineContents(WithFiles):
     def test_a_nul_makes_a_line_improper(self):
         digits = self.file("d9", DIGITS)
         result = run("-c", stdin=f"cde703 {digits}\0junk\ncde703 {digits}\n".encode())
