@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdio>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -151,8 +152,10 @@ std::string versionText() {
 unsigned defaultJobs() {
     cpu_set_t cpus;
     CPU_ZERO(&cpus);
-    const int count = ::sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? CPU_COUNT(&cpus) : 1;
-    return std::clamp(static_cast<unsigned>(count), 1u, kMostDefaultJobs);
+    // A mask wider than cpu_set_t (over 1024 CPUs) fails: then the machine's count.
+    const unsigned count = ::sched_getaffinity(0, sizeof(cpus), &cpus) == 0 ? static_cast<unsigned>(CPU_COUNT(&cpus))
+                                                                            : std::thread::hardware_concurrency();
+    return std::clamp(count, 1u, kMostDefaultJobs);
 }
 
 // The numeric options as given, parsed once every option is known.
