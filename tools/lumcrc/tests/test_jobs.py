@@ -60,9 +60,9 @@ class SeveralFiles(WithFiles):
 
 
 class DefaultJobs(WithFiles):
-    def threads_while_waiting(self, cpus):
+    def threads_while_waiting(self, cpus, *arguments):
         """The tool's threads once it waits on an empty pipe, run on the given CPUs only."""
-        with subprocess.Popen([LUMCRC], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+        with subprocess.Popen([LUMCRC, *arguments], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
                               preexec_fn=lambda: os.sched_setaffinity(0, cpus)) as process:
             tasks = f"/proc/{process.pid}/task"
             counts = []
@@ -74,8 +74,10 @@ class DefaultJobs(WithFiles):
             process.wait(timeout=30)
         return counts[-1]
 
-    def test_one_thread_per_cpu_of_the_affinity_mask(self):
+    def test_one_job_per_cpu_of_the_affinity_mask(self):
+        # Against the same run with -j given, which counts a sanitizer's own threads too.
         allowed = sorted(os.sched_getaffinity(0))
         for cpus in ({allowed[0]}, set(allowed[:2])):
             with self.subTest(cpus=cpus):
-                self.assertEqual(self.threads_while_waiting(cpus), 1 + min(len(cpus), 16))
+                self.assertEqual(self.threads_while_waiting(cpus),
+                                 self.threads_while_waiting(cpus, "-j", str(len(cpus))))
