@@ -1,9 +1,14 @@
-// Checking: one pass over each checksum file's lines, the CRCs computed as for
-// any input and reported, like sha256sum -c, in the lines' order.
+// Checking: each checksum file read line by line in bounded memory, its lines
+// checked in batches, the CRCs computed as for any input and reported, like
+// sha256sum -c, in the lines' order.
 #include "check.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <deque>
+#include <string_view>
+#include <vector>
 
 #include "checksum_lines.h"
 #include "crc_jobs.h"
@@ -13,6 +18,62 @@
 namespace lumcrc {
 namespace {
 
+// No CRC line comes near this: a tag, a path of PATH_MAX with every byte
+// escaped, and the digits. A longer one is no CRC list (/dev/zero, a binary).
+constexpr size_t kLongestLine = 64 * 1024;
+// Lines checked at a time: enough to keep every job busy, little memory.
+constexpr size_t kBatchLines = 1024;
+
+// A checksum file's lines, one at a time, from a buffer of fixed size.
+class LineReader {
+public:
+    enum class Result { line, tooLong, end, failed };
+
+    explicit LineReader(InputFile& file) : file_(file), buffer_(2 * kLongestLine) {}
+
+    // The next line without its newline; a view into the buffer until the next call.
+    Result next(std::string_view& line, std::string& error) {
+        for (;;) {
+            const char* start = buffer_.data() + begin_;
+            if (const void* newline = std::memchr(start, '\n', end_ - begin_)) {
+                const auto length = static_cast<size_t>(static_cast<const char*>(newline) - start);
+                if (length > kLongestLine) return Result::tooLong;
+                line = {start, length};
+                begin_ += length + 1;
+                return Result::line;
+            }
+            if (end_ - begin_ > kLongestLine) return Result::tooLong;
+            if (ended_) {
+                if (begin_ == end_) return Result::end;
+                line = {start, end_ - begin_};  // a last line without its newline
+                begin_ = end_;
+                return Result::line;
+            }
+            if (!fill(error)) return Result::failed;
+        }
+    }
+
+private:
+    bool fill(std::string& error) {
+        std::copy(buffer_.begin() + static_cast<std::ptrdiff_t>(begin_),
+                  buffer_.begin() + static_cast<std::ptrdiff_t>(end_), buffer_.begin());
+        end_ -= begin_;
+        begin_ = 0;
+        const int64_t got =
+            file_.readSome(reinterpret_cast<uint8_t*>(buffer_.data() + end_), buffer_.size() - end_, error);
+        if (got < 0) return false;
+        ended_ = got == 0;
+        end_ += static_cast<size_t>(got);
+        return true;
+    }
+
+    InputFile& file_;
+    std::vector<char> buffer_;
+    size_t begin_ = 0;
+    size_t end_ = 0;
+    bool ended_ = false;
+};
+
 struct Tally {
     size_t improper = 0;
     size_t unreadable = 0;
@@ -20,75 +81,111 @@ struct Tally {
     bool failed = false;
 };
 
-// The whole checksum file; false with error set.
-bool readAll(const std::string& name, std::string& text, std::string& error) {
-    InputFile file(name);
-    if (!file.error().empty()) {
-        error = file.error();
-        return false;
-    }
-    char buffer[64 * 1024];
-    for (;;) {
-        const int64_t got = file.readSome(reinterpret_cast<uint8_t*>(buffer), sizeof(buffer), error);
-        if (got < 0) return false;
-        if (got == 0) return true;
-        text.append(buffer, static_cast<size_t>(got));
-    }
-}
+// One checksum file's progress: the lines waiting to be checked and what came of them.
+struct ListState {
+    std::vector<CrcTask> tasks;
+    std::deque<uint32_t> expected;
+    size_t proper = 0;    // lines that named a file and a CRC
+    size_t verified = 0;  // files read and compared
+};
 
-// The model a line is checked with: its tag's, or the command line's.
+// The model a line is checked with: its tag's, SFV's, or the command line's.
 const CrcModel* lineModel(const ChecksumLine& line, const NamedCrc& commandLine) {
     if (line.modelName.empty() || line.modelName == commandLine.model.name) return &commandLine.model;
     const NamedCrc* tagged = findNamedCrc(line.modelName);
     return tagged != nullptr ? &tagged->model : nullptr;
 }
 
-
 void say(const Options& o, const std::string& name, const char* verdict, bool ok) {
     if (o.status || (ok && o.quiet)) return;
     std::printf("%s: %s\n", checkedName(name).c_str(), verdict);
 }
 
-void checkFile(const Options& o, const std::string& listName, const NamedCrc& crc, Progress& progress, Tally& tally) {
-    std::string text, error;
-    if (!readAll(listName, text, error)) {
-        fail(listName + ": " + error);
-        tally.failed = true;
-        return;
-    }
-    std::vector<CrcTask> tasks;
-    std::deque<uint32_t> expected;
-    for (size_t start = 0; start < text.size();) {
-        const size_t end = std::min(text.find('\n', start), text.size());
-        const std::optional<ChecksumLine> line = parseChecksumLine(std::string_view(text).substr(start, end - start));
-        start = end + 1;
-        const CrcModel* model = line ? lineModel(*line, crc) : nullptr;
-        if (model == nullptr || line->digits.size() != model->width / 4) {
-            ++tally.improper;
-            continue;
-        }
-        tasks.push_back({line->name, model});
-        expected.push_back(static_cast<uint32_t>(std::stoul(line->digits, nullptr, 16)));
-    }
-    if (tasks.empty()) {
-        fail(listName + ": no properly formatted CRC lines found");
-        tally.failed = true;
-        return;
-    }
-    computeCrcs(tasks, {o.jobs, o.chunkSize}, progress, [&](const CrcTask& task, const CrcOutcome& outcome) {
-        const uint32_t wanted = expected.front();
-        expected.pop_front();
+void checkBatch(const Options& o, Progress& progress, ListState& list, Tally& tally) {
+    computeCrcs(list.tasks, {o.jobs, o.chunkSize}, progress, [&](const CrcTask& task, const CrcOutcome& outcome) {
+        const uint32_t wanted = list.expected.front();
+        list.expected.pop_front();
+        if (outcome.missing && o.ignoreMissing) return;
         if (!outcome.error.empty()) {
             fail(task.name + ": " + outcome.error);
             say(o, task.name, "FAILED open or read", false);
             ++tally.unreadable;
-        } else if (lumcrcmodels::finishRegister(*task.model, outcome.reg) != wanted) {
+            return;
+        }
+        ++list.verified;
+        if (lumcrcmodels::finishRegister(*task.model, outcome.reg) != wanted) {
             say(o, task.name, "FAILED", false);
             ++tally.mismatched;
         } else {
             say(o, task.name, "OK", true);
         }
     });
+    list.tasks.clear();
+}
+
+// Takes one line of the list: skipped, queued for checking, or counted as improper.
+void takeLine(const NamedCrc& crc, std::string_view text, UntaggedForms& forms, ListState& list, bool& improper) {
+    if (text.ends_with('\r')) text.remove_suffix(1);    // CRLF lists
+    if (text.empty() || text.starts_with('#')) return;  // blank lines and comments, as sha256sum skips them
+    if (text.starts_with(';')) {                        // SFV's comments
+        forms.sfvFirst = true;
+        return;
+    }
+    const std::optional<ChecksumLine> line = parseChecksumLine(text, forms);
+    const CrcModel* model = line ? lineModel(*line, crc) : nullptr;
+    if (model == nullptr || line->digits.size() != model->width / 4) {
+        improper = true;
+        return;
+    }
+    ++list.proper;
+    list.tasks.push_back({line->name, model});
+    list.expected.push_back(static_cast<uint32_t>(std::stoul(line->digits, nullptr, 16)));
+}
+
+void improperLine(const Options& o, const std::string& listName, size_t number, Tally& tally) {
+    ++tally.improper;
+    if (o.warn && !o.status) fail(listName + ": " + std::to_string(number) + ": improperly formatted CRC line");
+}
+
+void checkFile(const Options& o, const std::string& listName, const NamedCrc& crc, Progress& progress, Tally& tally) {
+    InputFile file(listName);
+    if (!file.error().empty()) {
+        fail(listName + ": " + file.error());
+        tally.failed = true;
+        return;
+    }
+    LineReader reader(file);
+    UntaggedForms forms{crc.model.width / 4, false};
+    ListState list;
+    std::string_view text;
+    std::string error;
+    size_t number = 0;
+    bool abandoned = false;
+    for (LineReader::Result got; (got = reader.next(text, error)) != LineReader::Result::end;) {
+        ++number;
+        if (got == LineReader::Result::failed || got == LineReader::Result::tooLong) {
+            if (got == LineReader::Result::tooLong) improperLine(o, listName, number, tally);
+            fail(listName + ": " +
+                 (got == LineReader::Result::failed ? error
+                                                    : "line " + std::to_string(number) + " is longer than " +
+                                                          std::to_string(kLongestLine) + " bytes: not read further"));
+            abandoned = tally.failed = true;
+            break;
+        }
+        bool improper = false;
+        takeLine(crc, text, forms, list, improper);
+        if (improper) improperLine(o, listName, number, tally);
+        if (list.tasks.size() == kBatchLines) checkBatch(o, progress, list, tally);
+    }
+    checkBatch(o, progress, list, tally);
+    if (abandoned) return;
+    if (list.proper == 0) {
+        fail(listName + ": no properly formatted CRC lines found");
+        tally.failed = true;
+    } else if (o.ignoreMissing && list.verified == 0) {
+        fail(listName + ": no file was verified");
+        tally.failed = true;
+    }
 }
 
 void warn(const Options& o, size_t count, const char* one, const char* many) {
@@ -106,7 +203,8 @@ int checkAll(const Options& o, const NamedCrc& crc, Progress& progress) {
     warn(o, tally.improper, "line is improperly formatted", "lines are improperly formatted");
     warn(o, tally.unreadable, "listed file could not be read", "listed files could not be read");
     warn(o, tally.mismatched, "computed CRC did NOT match", "computed CRCs did NOT match");
-    return tally.failed || tally.unreadable > 0 || tally.mismatched > 0 ? kExitFailed : 0;
+    const bool improperFails = o.strict && tally.improper > 0;
+    return tally.failed || improperFails || tally.unreadable > 0 || tally.mismatched > 0 ? kExitFailed : 0;
 }
 
 }  // namespace lumcrc

@@ -52,14 +52,16 @@ std::string checkedName(const std::string& name) {
     return name.find('\n') != std::string::npos ? "\\" + escape(name) : name;
 }
 
-std::string plainLine(const lumcrcmodels::CrcModel& model, uint32_t crc, const std::string& name) {
-    const std::string lead = needsEscaping(name) ? "\\" : "";
-    return lead + hexDigits(crc, model.width) + " " + escape(name);
+std::string plainLine(const lumcrcmodels::CrcModel& model, uint32_t crc, const std::string& name, bool escapeName) {
+    const bool escaped = escapeName && needsEscaping(name);
+    const bool marked = name.starts_with(' ') || name.starts_with('*');
+    return (escaped ? "\\" : "") + hexDigits(crc, model.width) + (marked ? "  " : " ") + (escaped ? escape(name) : name);
 }
 
-std::string tagLine(const lumcrcmodels::CrcModel& model, uint32_t crc, const std::string& name) {
-    const std::string lead = needsEscaping(name) ? "\\" : "";
-    return lead + model.name + " (" + escape(name) + ") = " + hexDigits(crc, model.width);
+std::string tagLine(const lumcrcmodels::CrcModel& model, uint32_t crc, const std::string& name, bool escapeName) {
+    const bool escaped = escapeName && needsEscaping(name);
+    return (escaped ? "\\" : "") + model.name + " (" + (escaped ? escape(name) : name) + ") = " +
+           hexDigits(crc, model.width);
 }
 
 std::string cksumLine(uint32_t crc, uint64_t size, const std::optional<std::string>& name) {
@@ -67,28 +69,55 @@ std::string cksumLine(uint32_t crc, uint64_t size, const std::optional<std::stri
     return name ? line + " " + *name : line;
 }
 
-std::optional<ChecksumLine> parseChecksumLine(std::string_view line) {
-    const bool escaped = line.starts_with('\\');
-    if (escaped) line.remove_prefix(1);
-    ChecksumLine parsed;
-    std::string_view rawName;
+namespace {
+
+// "MODEL (NAME) = CRC", the name raw.
+std::optional<ChecksumLine> taggedLine(std::string_view line) {
     const size_t open = line.find(" (");
     const size_t close = line.rfind(") = ");
-    if (open != std::string_view::npos && open > 0 && close != std::string_view::npos && open < close &&
-        line.substr(0, open).find(' ') == std::string_view::npos) {
-        parsed.modelName = line.substr(0, open);
-        rawName = line.substr(open + 2, close - open - 2);
-        parsed.digits = line.substr(close + 4);
-    } else {
-        const size_t space = line.find(' ');
-        if (space == std::string_view::npos) return std::nullopt;
-        parsed.digits = line.substr(0, space);
-        rawName = line.substr(space + 1);
+    if (open == std::string_view::npos || open == 0 || close == std::string_view::npos || open > close ||
+        line.substr(0, open).find(' ') != std::string_view::npos) {
+        return std::nullopt;
     }
-    if (!isHexDigits(parsed.digits) || rawName.empty()) return std::nullopt;
-    const std::optional<std::string> name = escaped ? unescape(rawName) : std::optional(std::string(rawName));
-    if (!name) return std::nullopt;
-    parsed.name = *name;
+    return ChecksumLine{std::string(line.substr(0, open)), std::string(line.substr(close + 4)),
+                        std::string(line.substr(open + 2, close - open - 2))};
+}
+
+// "CRC NAME", "CRC  NAME" and "CRC *NAME" (sha256sum's text and binary markers), the name raw.
+std::optional<ChecksumLine> plainForm(std::string_view line, size_t digits) {
+    if (line.size() <= digits + 1 || line[digits] != ' ' || !isHexDigits(line.substr(0, digits))) return std::nullopt;
+    std::string_view name = line.substr(digits + 1);
+    if (name.size() > 1 && (name[0] == ' ' || name[0] == '*')) name.remove_prefix(1);
+    return ChecksumLine{"", std::string(line.substr(0, digits)), std::string(name)};
+}
+
+// SFV's "NAME CRC32", as rhash and others write it; names are never escaped there.
+std::optional<ChecksumLine> sfvForm(std::string_view line) {
+    const size_t space = line.rfind(' ');
+    constexpr size_t kDigits = 8;
+    if (space == std::string_view::npos || space == 0 || line.size() - space - 1 != kDigits ||
+        !isHexDigits(line.substr(space + 1))) {
+        return std::nullopt;
+    }
+    return ChecksumLine{std::string(kSfvCrc), std::string(line.substr(space + 1)), std::string(line.substr(0, space))};
+}
+
+}  // namespace
+
+std::optional<ChecksumLine> parseChecksumLine(std::string_view line, const UntaggedForms& forms) {
+    if (line.find('\0') != std::string_view::npos) return std::nullopt;
+    const bool escaped = line.starts_with('\\');
+    const std::string_view body = escaped ? line.substr(1) : line;
+    std::optional<ChecksumLine> parsed = taggedLine(body);
+    if (!parsed && !escaped && forms.sfvFirst) parsed = sfvForm(line);
+    if (!parsed) parsed = plainForm(body, forms.plainDigits);
+    if (!parsed && !escaped && !forms.sfvFirst) parsed = sfvForm(line);
+    if (!parsed || !isHexDigits(parsed->digits) || parsed->name.empty()) return std::nullopt;
+    if (escaped) {
+        const std::optional<std::string> name = unescape(parsed->name);
+        if (!name) return std::nullopt;
+        parsed->name = *name;
+    }
     return parsed;
 }
 

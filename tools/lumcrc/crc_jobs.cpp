@@ -51,7 +51,8 @@ private:
 
 struct Piece {
     uint64_t offset = 0;
-    uint64_t length = 0;
+    uint64_t length = 0;  // from the size hint until read, then the bytes read
+    bool toEnd = false;   // the last piece reads on to the end of the file, wherever it is
     uint32_t reg = 0;
 };
 
@@ -78,8 +79,9 @@ std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings) {
     const uint64_t length = (size + count - 1) / count;
     std::vector<Piece> pieces;
     for (uint64_t offset = 0; pieces.empty() || offset < size; offset += length) {
-        pieces.push_back({offset, std::min(length, size - offset), 0});
+        pieces.push_back({offset, std::min(length, size - offset), false, 0});
     }
+    pieces.back().toEnd = true;
     return pieces;
 }
 
@@ -87,25 +89,34 @@ std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings) {
 bool computeReadAhead(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
                       std::string& error) {
     uint8_t* slots = buffer.reserve(kReadAheadSlots * chunkSize, error);
-    return slots != nullptr && readAhead(*input.file, piece.offset, piece.length, chunkSize, slots, error,
-                                         [&](const uint8_t* bytes, size_t n) {
-                                             crc.update(bytes, n);
-                                             input.bytesDone += n;
-                                         });
+    if (slots == nullptr) return false;
+    const int64_t got = readAhead(*input.file, piece.offset, piece.length, piece.toEnd, chunkSize, slots, error,
+                                  [&](const uint8_t* bytes, size_t n) {
+                                      crc.update(bytes, n);
+                                      input.bytesDone += n;
+                                  });
+    if (got >= 0) piece.length = static_cast<uint64_t>(got);
+    return got >= 0;
 }
 
 bool computeInTurn(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
                    std::string& error) {
-    const size_t step = static_cast<size_t>(std::min<uint64_t>(chunkSize, std::max<uint64_t>(piece.length, 1)));
+    // A file that claims to be empty (procfs) is read like a stream, from a small buffer.
+    const uint64_t expected = piece.toEnd ? std::max<uint64_t>(piece.length, kFirstStreamBuffer) : piece.length;
+    const size_t step = static_cast<size_t>(std::min<uint64_t>(chunkSize, std::max<uint64_t>(expected, 1)));
     uint8_t* bytes = buffer.reserve(step, error);
     if (bytes == nullptr) return false;
-    for (uint64_t done = 0; done < piece.length;) {
-        const size_t n = static_cast<size_t>(std::min<uint64_t>(step, piece.length - done));
-        if (!input.file->readAt(bytes, n, piece.offset + done, error)) return false;
-        crc.update(bytes, n);
-        done += n;
-        input.bytesDone += n;
+    uint64_t done = 0;
+    for (;;) {
+        const size_t want = piece.toEnd ? step : static_cast<size_t>(std::min<uint64_t>(step, piece.length - done));
+        const int64_t got = want == 0 ? 0 : input.file->readAt(bytes, want, piece.offset + done, error);
+        if (got < 0) return false;
+        crc.update(bytes, static_cast<size_t>(got));
+        done += static_cast<uint64_t>(got);
+        input.bytesDone += static_cast<uint64_t>(got);
+        if (static_cast<size_t>(got) < want || want == 0) break;  // the end of the piece or of the file
     }
+    piece.length = done;
     return true;
 }
 
@@ -138,9 +149,21 @@ bool computeStream(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buf
     return true;
 }
 
+// The pieces, as read, must cover the file from its start with no gap: a
+// piece cut short by the end of the file may only be followed by empty ones.
+bool piecesMeet(const std::vector<Piece>& pieces) {
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        const bool gap = pieces[i - 1].offset + pieces[i - 1].length != pieces[i].offset;
+        if (gap && pieces[i].length != 0) return false;
+    }
+    return true;
+}
+
 CrcOutcome outcomeOf(const InputWork& input) {
     CrcOutcome outcome;
     outcome.error = input.error;
+    outcome.missing = input.file->missing();
+    if (outcome.error.empty() && !piecesMeet(input.pieces)) outcome.error = "changed while read";
     if (!outcome.error.empty()) return outcome;
     outcome.reg = input.pieces[0].reg;
     outcome.size = input.pieces[0].length;
@@ -176,7 +199,7 @@ public:
             input->error = input->file->error();
             return input;
         }
-        input->pieces = input->file->isRegular() ? splitFile(input->file->size(), settings_) : std::vector<Piece>(1);
+        input->pieces = input->file->isRegular() ? splitFile(input->file->sizeHint(), settings_) : std::vector<Piece>(1);
         std::lock_guard lock(mutex_);
         input->piecesLeft = input->pieces.size();
         for (size_t i = 0; i < input->pieces.size(); ++i) queue_.push_back({input.get(), i});
@@ -190,7 +213,8 @@ public:
         while (input.piecesLeft > 0) {
             if (pieceDone_.wait_for(lock, kProgressInterval, [&] { return input.piecesLeft == 0; })) break;
             lock.unlock();
-            const auto total = input.file->isRegular() ? std::optional(input.file->size()) : std::nullopt;
+            const uint64_t hint = input.file->isRegular() ? input.file->sizeHint() : 0;
+            const auto total = hint != 0 ? std::optional(hint) : std::nullopt;
             progress.update(input.task->name, input.bytesDone.load(), total, input.start);
             lock.lock();
         }
@@ -242,7 +266,9 @@ void computeCrcs(const std::vector<CrcTask>& tasks, const JobSettings& settings,
         InputWork& head = *open.front();
         pool.finish(head, progress);
         progress.erase();
-        report(*head.task, outcomeOf(head));
+        const CrcOutcome outcome = outcomeOf(head);
+        if (head.file) head.file->setLength(outcome.size);
+        report(*head.task, outcome);
         open.pop_front();
     }
 }

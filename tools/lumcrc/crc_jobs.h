@@ -19,6 +19,7 @@ struct CrcTask {
 
 struct CrcOutcome {
     std::string error;  // empty when the whole input was read
+    bool missing = false;  // the input does not exist
     uint64_t size = 0;  // bytes read
     uint32_t reg = 0;   // the MSB-first register over them, before refout and xorout
 };

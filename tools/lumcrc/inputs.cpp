@@ -20,6 +20,7 @@ InputFile::InputFile(const std::string& name) {
     fd_ = owned_ ? ::open(name.c_str(), O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
     struct stat info{};
     if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        missing_ = errno == ENOENT;
         error_ = errnoText(errno);
     } else if (S_ISDIR(info.st_mode)) {
         error_ = errnoText(EISDIR);
@@ -29,6 +30,7 @@ InputFile::InputFile(const std::string& name) {
         regular_ = position >= 0 && position <= info.st_size;
         start_ = static_cast<uint64_t>(position);
         size_ = regular_ ? static_cast<uint64_t>(info.st_size - position) : 0;
+        length_ = size_;
         ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
     }
 }
@@ -36,7 +38,7 @@ InputFile::InputFile(const std::string& name) {
 InputFile::~InputFile() {
     if (owned_ && fd_ >= 0) ::close(fd_);
     // Pieces are read at their offsets; leave standard input behind them, as reading would.
-    if (!owned_ && regular_) ::lseek(fd_, static_cast<off_t>(start_ + size_), SEEK_SET);
+    if (!owned_ && regular_) ::lseek(fd_, static_cast<off_t>(start_ + length_), SEEK_SET);
 }
 
 int64_t InputFile::readSome(uint8_t* buffer, size_t n, std::string& errorText) {
@@ -50,17 +52,20 @@ int64_t InputFile::readSome(uint8_t* buffer, size_t n, std::string& errorText) {
     }
 }
 
-bool InputFile::readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const {
-    for (size_t done = 0; done < n;) {
+int64_t InputFile::readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const {
+    // procfs and sysfs hand out a page or a record per call: only 0 is the end.
+    size_t done = 0;
+    while (done < n) {
         const ssize_t got = ::pread(fd_, buffer + done, n - done, static_cast<off_t>(start_ + offset + done));
         if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            errorText = got < 0 ? errnoText(errno) : "ended before its size: changed while read";
-            return false;
+        if (got < 0) {
+            errorText = errnoText(errno);
+            return -1;
         }
+        if (got == 0) break;
         done += static_cast<size_t>(got);
     }
-    return true;
+    return static_cast<int64_t>(done);
 }
 
 namespace {
@@ -88,7 +93,8 @@ bool listDirectory(const std::string& path, std::vector<std::string>& entries) {
 }
 
 // A directory's files: links to directories are not followed (no cycles), and
-// only regular files are read (a FIFO or device in a tree would block or never end).
+// only regular files are read (a FIFO or device in a tree would block or never
+// end). What cannot be looked at, a dangling link, is reported when it is read.
 void walk(const std::string& path, std::vector<std::string>& out, int& failures) {
     std::vector<std::string> entries;
     if (!listDirectory(path, entries)) {
@@ -101,7 +107,7 @@ void walk(const std::string& path, std::vector<std::string>& out, int& failures)
         struct stat info{};
         if (isDirectory(child, false)) {
             walk(child, out, failures);
-        } else if (::stat(child.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        } else if (::stat(child.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
             out.push_back(child);
         }
     }

@@ -17,21 +17,29 @@ public:
 
     // Empty when open; the reason otherwise.
     const std::string& error() const { return error_; }
-    // A regular file's size can be split into pieces read at their offsets.
+    // It could not be opened because it does not exist (--ignore-missing).
+    bool missing() const { return missing_; }
+    // A regular file can be split into pieces read at their offsets. Its size
+    // is a hint only: procfs reports 0, sysfs a page, and a file may grow.
     bool isRegular() const { return regular_; }
-    uint64_t size() const { return size_; }
+    uint64_t sizeHint() const { return size_; }
+    // Where standard input is left once the input is done: after the bytes read.
+    void setLength(uint64_t length) { length_ = length; }
 
     // Up to n bytes from the current position; 0 at the end; -1 with errorText set.
     int64_t readSome(uint8_t* buffer, size_t n, std::string& errorText);
-    // Exactly n bytes at offset (from where the input starts); false with errorText set (also when the file ends first).
-    bool readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const;
+    // n bytes at offset (from where the input starts), fewer only when the file
+    // ends first; -1 with errorText set.
+    int64_t readAt(uint8_t* buffer, size_t n, uint64_t offset, std::string& errorText) const;
 
 private:
     int fd_ = -1;
     bool owned_ = false;
     bool regular_ = false;
+    bool missing_ = false;
     uint64_t start_ = 0;  // standard input's position when it was opened
     uint64_t size_ = 0;
+    uint64_t length_ = 0;
     std::string error_;
 };
 

@@ -69,7 +69,7 @@ void printCheckValue(const CrcModel& model) {
     lumcrcmodels::ModelCrc crc(model);
     const std::string digits = "123456789";
     crc.update(reinterpret_cast<const uint8_t*>(digits.data()), digits.size());
-    std::printf("%s\n", plainLine(model, crc.value(), "\"123456789\"").c_str());
+    std::printf("%s\n", plainLine(model, crc.value(), "\"123456789\"", true).c_str());
 }
 
 // cksum's CRC: the length, least significant byte first and without its
@@ -101,9 +101,9 @@ int computeAll(const Options& o, const NamedCrc& crc, Progress& progress) {
             line = cksumLine(cksumValue(crc.model, outcome.reg, outcome.size), outcome.size, name);
         } else {
             const uint32_t value = lumcrcmodels::finishRegister(crc.model, outcome.reg);
-            line = o.tag ? tagLine(crc.model, value, task.name) : plainLine(crc.model, value, task.name);
+            line = o.tag ? tagLine(crc.model, value, task.name, !o.zero) : plainLine(crc.model, value, task.name, !o.zero);
         }
-        std::printf("%s\n", line.c_str());
+        std::printf("%s%c", line.c_str(), o.zero ? '\0' : '\n');
     });
     return failures == 0 ? 0 : kExitFailed;
 }
@@ -117,7 +117,7 @@ int bitModeAll(const Options& o, const NamedCrc& crc) {
     for (const std::string& name : o.inputs.empty() ? std::vector<std::string>{"-"} : o.inputs) {
         std::string line, error;
         if (bitModeLine(crc, name, *o.bits, line, error)) {
-            std::printf("%s %s\n", line.c_str(), name.c_str());
+            std::printf("%s %s%c", line.c_str(), name.c_str(), o.zero ? '\0' : '\n');
         } else {
             fail(name + ": " + error);
             status = kExitFailed;
@@ -149,13 +149,28 @@ int run(const Options& o) {
 }  // namespace
 }  // namespace lumcrc
 
-int main(int argc, char** argv) {
-    lumcrc::Options options;
-    if (const std::optional<int> exitCode = lumcrc::parseOptions(argc, argv, options)) return *exitCode;
-    const int status = lumcrc::run(options);
-    if (std::fflush(stdout) != 0) {
-        lumcrc::fail("standard output: " + lumcrc::errnoText(errno));
-        return lumcrc::kExitFailed;
+namespace lumcrc {
+namespace {
+
+// Output that could not be written is a failure, however the run went
+// otherwise: --help into a full disk as much as a CRC line.
+int finishOutput(int status) {
+    const bool failedBefore = std::ferror(stdout) != 0;
+    errno = 0;
+    if (std::fclose(stdout) != 0 || failedBefore) {
+        fail(errno != 0 ? "write error: " + errnoText(errno) : "write error");
+        return kExitFailed;
     }
     return status;
+}
+
+}  // namespace
+}  // namespace lumcrc
+
+int main(int argc, char** argv) {
+    lumcrc::Options options;
+    if (const std::optional<int> exitCode = lumcrc::parseOptions(argc, argv, options)) {
+        return lumcrc::finishOutput(*exitCode);
+    }
+    return lumcrc::finishOutput(lumcrc::run(options));
 }

@@ -28,7 +28,8 @@ struct NamedCrc {
     bool library = false;                  // one of the library's own names, not the catalogue's
 };
 
-// The library's names (crc16, crc24a/b/c, gcrc16, t10dif, crc32), then the catalogue's.
+// The library's names (crc16, crc24a/b/c, gcrc16, t10dif, crc32-msb), then the catalogue's,
+// with the common names crc32, crc32b and crc32c among their aliases.
 const std::vector<NamedCrc>& namedCrcs();
 
 // By name or alias, in any case; null when there is none.

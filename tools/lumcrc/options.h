@@ -24,6 +24,10 @@ struct Options {
     bool check = false;
     bool quiet = false;
     bool status = false;
+    bool ignoreMissing = false;  // --check: a listed file that does not exist is no failure
+    bool strict = false;         // --check: an improperly formatted line is a failure
+    bool warn = false;           // --check: each improperly formatted line is reported
+    bool zero = false;           // lines end with NUL, not newline, and names are not escaped
     bool recursive = false;
     bool cksum = false;
     std::optional<bool> progress;  // unset: on when standard error is a terminal
@@ -34,7 +38,7 @@ struct Options {
 };
 
 // Fills options from the command line; an exit status when the run ends here
-// (help, version, or a bad option, reported in one line).
+// (help, version, or a bad option, reported on standard error).
 std::optional<int> parseOptions(int argc, char** argv, Options& options);
 
 }  // namespace lumcrc

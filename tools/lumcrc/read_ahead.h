@@ -13,9 +13,11 @@ namespace lumcrc {
 
 constexpr size_t kReadAheadSlots = 4;
 
-// Reads length bytes at offset in chunks of chunkSize into the kReadAheadSlots
-// chunks at slots, and hands each to consume in order; false with error set.
-bool readAhead(const InputFile& file, uint64_t offset, uint64_t length, size_t chunkSize, uint8_t* slots,
-               std::string& error, const std::function<void(const uint8_t*, size_t)>& consume);
+// Reads up to length bytes at offset, or with toEnd everything from offset to
+// the end of the file, in chunks of chunkSize into the kReadAheadSlots chunks
+// at slots, and hands each to consume in order. Stops early where the file
+// ends. The bytes read, or -1 with error set.
+int64_t readAhead(const InputFile& file, uint64_t offset, uint64_t length, bool toEnd, size_t chunkSize, uint8_t* slots,
+                  std::string& error, const std::function<void(const uint8_t*, size_t)>& consume);
 
 }  // namespace lumcrc

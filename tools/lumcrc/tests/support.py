@@ -1,6 +1,7 @@
 """What the lumcrc tests share: the tool under test, scratch files, the catalogue and a reference CRC."""
 
 import os
+import resource
 import subprocess
 import tempfile
 import unittest
@@ -12,12 +13,21 @@ from crccheck.crc import Crc  # Debian's python3-crccheck: the reference for eve
 LUMCRC = os.environ["LUMCRC"]  # the built tool in ctest, the installed one after packaging
 CATALOGUE = Path(__file__).resolve().parents[3] / "data" / "crc-catalogue.tsv"
 DIGITS = b"123456789"
+# The names the tool's neighbours use (zlib, rhash, SFV, cksum -a crc32b) beside the catalogue's aliases.
+COMMON_NAMES = {"CRC-32/ISO-HDLC": ["crc32", "crc32b"], "CRC-32/ISCSI": ["crc32c"]}
 
 
 def run(*arguments, stdin=b"", env=None, **options):
     environment = dict(os.environ, **(env or {}))
     return subprocess.run([LUMCRC, *arguments], input=stdin, capture_output=True, timeout=120, env=environment,
                           **options)
+
+
+def limited_memory(megabytes):
+    """A preexec_fn that caps the address space."""
+    def limit():
+        resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
+    return limit
 
 
 @dataclass

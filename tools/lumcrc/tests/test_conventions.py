@@ -2,6 +2,7 @@
 
 import random
 import re
+import shutil
 import subprocess
 from pathlib import Path
 
@@ -44,12 +45,30 @@ class Version(WithFiles):
 
 
 class ManualPage(WithFiles):
-    def test_it_is_built_or_installed_beside_the_tool(self):
+    def page(self):
         tool = Path(LUMCRC).resolve()
         candidates = [tool.parent / "lumcrc.1", tool.parent.parent / "share" / "man" / "man1" / "lumcrc.1"]
         page = next((p for p in candidates if p.exists()), None)
         self.assertIsNotNone(page, candidates)
-        text = page.read_text()
-        self.assertIn(".TH LUMCRC", text)
-        for option in ("check", "tag", "cksum", "jobs", "progress", "refin"):
-            self.assertIn(f"\\-\\-{option}", text)
+        return page
+
+    def test_groff_renders_it_without_a_warning(self):
+        if shutil.which("groff") is None:
+            self.skipTest("no groff (groff-base)")
+        result = subprocess.run(["groff", "-man", "-Tutf8", "-ww", "-z", str(self.page())], capture_output=True)
+        self.assertEqual((result.returncode, result.stderr.decode()), (0, ""))
+
+    def test_it_describes_every_option_of_the_help(self):
+        text = self.page().read_text()
+        options = set(re.findall(r"--([a-z][a-z-]+)", self.output("--help")))
+        for option in sorted(options):
+            with self.subTest(option=option):
+                self.assertIn("\\-\\-" + option.replace("-", "\\-"), text)
+
+    def test_it_is_a_page_of_its_own_with_nothing_of_the_build_machine(self):
+        text = self.page().read_text()
+        self.assertIn(".TH LUMCRC 1", text)
+        for section in ("SYNOPSIS", "DESCRIPTION", "CHECK FILES", "CRCS", "ENVIRONMENT", "EXIT STATUS", "EXAMPLES"):
+            self.assertIn(f".SH {section}", text)
+        for clutter in ("help2man", "/usr/", "/work", "/tmp", "target ", "built "):
+            self.assertNotIn(clutter, text)

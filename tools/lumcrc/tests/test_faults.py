@@ -1,13 +1,12 @@
 """Bad options and numbers refused before any input is read, bit mode, and buffers sized to the input."""
 
-import resource
 import subprocess
 
-from support import DIGITS, LUMCRC, WithFiles, run
+from support import DIGITS, LUMCRC, WithFiles, limited_memory, run
 
 
 class UsageErrors(WithFiles):
-    def test_each_is_one_line_naming_the_option_and_exit_2(self):
+    def test_bad_values_are_one_line_naming_the_option_and_exit_2(self):
         cases = [
             (["--poly", "0x10000B"], "0x10000b has no CRC width of 8, 16, 24 or 32"),
             (["--poly", "0"], "no CRC width"),
@@ -23,27 +22,50 @@ class UsageErrors(WithFiles):
             (["--poly", "0x11021", "--init", "0xG"], "--init: '0xG' is not a hex number"),
             (["--poly", "0x11021", "--init", " 1"], "--init: ' 1' is not a number"),
             (["--poly", "0x11021", "--init", "4294967296"], "--init: '4294967296' is too large; the largest is 4294967295"),
-            (["--init", "1"], "--init"),
-            (["--refin"], "--refin"),
             (["-a", "t10dif", "--bits", "8"], "bit mode works with crc16, crc24a, crc24b and crc24c"),
             (["--bits", "0"], "--bits: '0' is below 1"),
-            (["--bits", "8", "--src-offset", "-1"], "--src-offset"),
+            (["--bits", "8", "--src-offset", "-1"], "--src-offset: '-1' has a sign"),
             (["--bits", "8", "--dst-offset", "9"], "--dst-offset: '9' is above 8 (mod 32)"),
             (["--bits", "8", "--dst-offset", "41"], "--dst-offset: '41' is above 8 (mod 32)"),
             (["--chunk-size", "0"], "--chunk-size: '0' is below 1"),
             (["--chunk-size", "1073741825"], "--chunk-size: '1073741825' is too large"),
             (["-j", "0"], "--jobs: '0' is below 1"),
-            (["--quiet"], "--quiet"),
-            (["--cksum", "-a", "crc16"], "excludes"),
-            (["--tag", "-c"], "excludes"),
-            (["--progress", "--no-progress"], "excludes"),
-            (["--no-such-option"], "--no-such-option"),
-            (["--poly", "0x11021", "-a", "crc16"], "excludes"),
         ]
         for arguments, message in cases:
             with self.subTest(arguments=arguments):
                 result = self.assertFails(2, message, *arguments, stdin=DIGITS)
                 self.assertEqual(result.stdout, b"")
+
+    def test_a_bad_command_line_says_why_in_plain_words_and_where_help_is(self):
+        cases = [
+            (["--no-such-option"], "lumcrc: unrecognized option '--no-such-option'"),
+            (["-x"], "lumcrc: invalid option -- 'x'"),
+            (["-a"], "lumcrc: option requires an argument -- 'a'"),
+            (["--jobs"], "lumcrc: option '--jobs' requires an argument"),
+            (["--list=1"], "lumcrc: option '--list' doesn't allow an argument"),
+            (["--init", "1"], "lumcrc: --init is only meaningful with --poly"),
+            (["--refin"], "lumcrc: --refin is only meaningful with --poly"),
+            (["--quiet"], "lumcrc: --quiet is only meaningful with --check"),
+            (["--strict"], "lumcrc: --strict is only meaningful with --check"),
+            (["--src-offset", "1"], "lumcrc: --src-offset is only meaningful with --bits"),
+            (["--cksum", "-a", "crc16"], "lumcrc: --cksum and --crc cannot be used together"),
+            (["--tag", "-c"], "lumcrc: --tag and --check cannot be used together"),
+            (["--poly", "0x11021", "-a", "crc16"], "lumcrc: --poly and --crc cannot be used together"),
+            (["-b", "8", "--tag"], "lumcrc: --bits and --tag cannot be used together"),
+            (["-z", "-c"], "lumcrc: --zero and --check cannot be used together"),
+            (["-w"], "lumcrc: --warn is only meaningful with --check"),
+            (["--ignore-missing"], "lumcrc: --ignore-missing is only meaningful with --check"),
+        ]
+        for arguments, message in cases:
+            with self.subTest(arguments=arguments):
+                result = run(*arguments, stdin=DIGITS)
+                self.assertEqual((result.returncode, result.stdout), (2, b""))
+                self.assertEqual(result.stderr.decode().splitlines(),
+                                 [message, "Try 'lumcrc --help' for more information."])
+
+    def test_an_option_given_again_takes_the_last_value(self):
+        self.assertEqual(self.output("-a", "crc16", "-a", "crc24a", stdin=DIGITS), "cde703 -\n")
+        self.assertEqual(self.output("--progress", "--no-progress", stdin=DIGITS), "cde703 -\n")
 
     def test_numbers_in_decimal_and_hex_in_either_case(self):
         for init in ("65535", "0xffff", "0XFFFF", "0x0000FFFF"):
@@ -52,10 +74,20 @@ class UsageErrors(WithFiles):
 
 
 class Output(WithFiles):
-    def test_a_full_standard_output_is_reported_and_exits_1(self):
-        with open("/dev/full", "wb") as full:
-            result = subprocess.run([LUMCRC], input=DIGITS, stdout=full, stderr=subprocess.PIPE)
-        self.assertEqual((result.returncode, result.stderr), (1, b"lumcrc: standard output: No space left on device\n"))
+    def test_output_that_cannot_be_written_is_reported_and_exits_1(self):
+        for arguments in (["--help"], ["--version"], ["--list"], ["--check-value"], []):
+            with self.subTest(arguments=arguments), open("/dev/full", "wb") as full:
+                result = subprocess.run([LUMCRC, *arguments], input=DIGITS, stdout=full, stderr=subprocess.PIPE)
+                self.assertEqual((result.returncode, result.stderr),
+                                 (1, b"lumcrc: write error: No space left on device\n"))
+
+    def test_help_is_plain_text_of_our_own(self):
+        text = self.output("--help")
+        self.assertTrue(text.startswith("Usage: lumcrc [OPTION]... [FILE]...\n"), text[:80])
+        for clutter in ("Excludes", "Needs:", "TEXT ...", "Positionals"):
+            self.assertNotIn(clutter, text)
+        for option in ("--check", "--ignore-missing", "--strict", "--warn", "--zero", "--tag", "--cksum", "--bits"):
+            self.assertIn(option, text)
 
 
 class BitMode(WithFiles):
@@ -79,12 +111,6 @@ class BitMode(WithFiles):
 
     def test_a_short_input(self):
         self.assertFails(1, "has 2 bytes, 24 bits need 3", "--bits", "24", self.file("short", b"\x01\x02"))
-
-
-def limited_memory(megabytes):
-    def limit():
-        resource.setrlimit(resource.RLIMIT_AS, (megabytes << 20, megabytes << 20))
-    return limit
 
 
 class Buffers(WithFiles):

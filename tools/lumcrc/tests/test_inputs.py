@@ -17,7 +17,7 @@ class StandardInputAndFiles(WithFiles):
 
     def test_files_and_standard_input_one_line_each_in_order(self):
         digits, counting = self.file("digits", DIGITS), self.file("counting", COUNTING)
-        lines = self.output("-a", "crc32", digits, "-", counting, stdin=DIGITS)
+        lines = self.output("-a", "crc32-msb", digits, "-", counting, stdin=DIGITS)
         self.assertEqual(lines, f"89a1897f {digits}\n89a1897f -\n59c095f4 {counting}\n")
 
     def test_standard_input_from_a_file_starts_where_it_stands(self):
@@ -41,6 +41,36 @@ class StandardInputAndFiles(WithFiles):
         ])
 
 
+class SizeOnlyAHint(WithFiles):
+    """procfs reports a size of 0 and sysfs a page, whatever they hold: only the end of the reads counts."""
+    # Files whose text does not change from one read to the next, unlike /proc/cpuinfo's clock rates.
+    KERNEL_FILES = ["/proc/version", "/proc/filesystems", "/sys/devices/system/cpu/possible"]
+
+    def kernel_files(self):
+        files = [name for name in self.KERNEL_FILES if os.access(name, os.R_OK)]
+        if not files:
+            self.skipTest("no procfs or sysfs here")
+        return files
+
+    def test_every_byte_is_read_whatever_the_size_says(self):
+        for name in self.kernel_files():
+            with open(name, "rb") as f:
+                data = f.read()
+            for arguments in (["-j", "1"], ["-j", "4", "--chunk-size", "1"], ["-j", "3", "--chunk-size", "16"]):
+                with self.subTest(name=name, arguments=arguments):
+                    self.assertEqual(self.output("-a", "crc-32", *arguments, name), f"{zlib.crc32(data):08x} {name}\n")
+                    theirs = subprocess.run(["cksum", name], capture_output=True, check=True).stdout.decode()
+                    self.assertEqual(self.output("--cksum", *arguments, name), theirs)
+
+    def test_standard_input_from_procfs(self):
+        name = self.kernel_files()[0]
+        with open(name, "rb") as f:
+            data = f.read()
+            f.seek(0)
+            result = subprocess.run([LUMCRC, "-a", "crc-32"], stdin=f, capture_output=True)
+        self.assertEqual((result.returncode, result.stdout), (0, f"{zlib.crc32(data):08x} -\n".encode()))
+
+
 class Recursive(WithFiles):
     def test_directories_are_walked_depth_first_in_name_order(self):
         for name in ("b/z", "b/a/x", "a", "c", "b/B", ".hidden"):
@@ -53,6 +83,17 @@ class Recursive(WithFiles):
         self.assertEqual(names, [f"{tree}/{n}" for n in expected])
         self.assertEqual(self.output("-r", tree + "/", "-a", "crc32").splitlines()[0].split(" ", 1)[1],
                          f"{tree}/.hidden")
+
+    def test_a_dangling_link_is_reported_as_a_missing_file(self):
+        for name in ("a", "c"):
+            self.file(f"tree/{name}", name.encode())
+        os.symlink(self.directory / "nowhere", self.directory / "tree" / "b")
+        tree = self.directory / "tree"
+        result = run("-r", str(tree), "-a", "crc32")
+        self.assertEqual(result.returncode, 1)
+        self.assertEqual([line.split(" ", 1)[1] for line in result.stdout.decode().splitlines()],
+                         [f"{tree}/a", f"{tree}/c"])
+        self.assertEqual(result.stderr.decode(), f"lumcrc: {tree}/b: No such file or directory\n")
 
     def test_files_among_the_arguments_stay_where_they_are(self):
         first, last = self.file("first", b"1"), self.file("last", b"2")

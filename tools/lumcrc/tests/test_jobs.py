@@ -1,10 +1,12 @@
 """-j: one file in pieces on several threads, combined; several files, output in argument order."""
 
+import os
 import random
 import subprocess
+import time
 import zlib
 
-from support import WithFiles, catalogue, run
+from support import LUMCRC, WithFiles, catalogue, run
 
 DATA = random.Random(9).randbytes(1000)
 
@@ -55,3 +57,27 @@ class SeveralFiles(WithFiles):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stdout.decode().splitlines(), expected)
         self.assertEqual(result.stderr.decode(), f"lumcrc: {missing}: No such file or directory\n")
+
+
+class DefaultJobs(WithFiles):
+    def threads_while_waiting(self, cpus, *arguments):
+        """The tool's threads once it waits on an empty pipe, run on the given CPUs only."""
+        with subprocess.Popen([LUMCRC, *arguments], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                              preexec_fn=lambda: os.sched_setaffinity(0, cpus)) as process:
+            tasks = f"/proc/{process.pid}/task"
+            counts = []
+            deadline = time.monotonic() + 10
+            while time.monotonic() < deadline and (len(counts) < 5 or len(set(counts[-5:])) > 1):
+                counts.append(len(os.listdir(tasks)))
+                time.sleep(0.05)
+            process.stdin.close()
+            process.wait(timeout=30)
+        return counts[-1]
+
+    def test_one_job_per_cpu_of_the_affinity_mask(self):
+        # Against the same run with -j given, which counts a sanitizer's own threads too.
+        allowed = sorted(os.sched_getaffinity(0))
+        for cpus in ({allowed[0]}, set(allowed[:2])):
+            with self.subTest(cpus=cpus):
+                self.assertEqual(self.threads_while_waiting(cpus),
+                                 self.threads_while_waiting(cpus, "-j", str(len(cpus))))

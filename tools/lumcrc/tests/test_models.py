@@ -1,8 +1,9 @@
 """Every catalogue model by name, alias and parameters, against its published values and crccheck."""
 
 import random
+import zlib
 
-from support import DIGITS, WithFiles, catalogue, run
+from support import COMMON_NAMES, DIGITS, WithFiles, catalogue, run
 
 
 class Catalogue(WithFiles):
@@ -51,7 +52,7 @@ class Catalogue(WithFiles):
 
     def test_the_list_has_every_model_with_its_parameters_and_aliases(self):
         rows = {row.split()[0]: row.split() for row in self.output("--list").splitlines()[1:]}
-        for name in ("crc16", "crc24a", "crc24b", "crc24c", "gcrc16", "t10dif", "crc32"):
+        for name in ("crc16", "crc24a", "crc24b", "crc24c", "gcrc16", "t10dif", "crc32-msb"):
             self.assertIn(name, rows)
         for model in catalogue():
             with self.subTest(model=model.name):
@@ -60,13 +61,14 @@ class Catalogue(WithFiles):
                                             f"0x{model.hex(model.init)}", str(model.refin).lower(),
                                             str(model.refout).lower(), f"0x{model.hex(model.xorout)}",
                                             f"0x{model.hex(model.check)}", f"0x{model.hex(model.residue)}"])
-                self.assertEqual(row[9:], [",".join(model.aliases)] if model.aliases else [])
+                aliases = model.aliases + COMMON_NAMES.get(model.name, [])
+                self.assertEqual(row[9:], [",".join(aliases)] if aliases else [])
 
 
 class LibraryNames(WithFiles):
     def test_the_library_crcs_keep_their_names(self):
         cases = [("crc16", "9867"), ("crc24a", "cde703"), ("crc24b", "23ef52"), ("crc24c", "f48279"),
-                 ("gcrc16", "31c3"), ("t10dif", "d0db"), ("crc32", "89a1897f")]
+                 ("gcrc16", "31c3"), ("t10dif", "d0db"), ("crc32-msb", "89a1897f")]
         for name, check in cases:
             with self.subTest(name=name):
                 self.assertEqual(self.output("-a", name, stdin=DIGITS), f"{check} -\n")
@@ -76,9 +78,27 @@ class LibraryNames(WithFiles):
         self.assertEqual(self.output(stdin=DIGITS), "cde703 -\n")
 
 
+class CommonNames(WithFiles):
+    def test_crc32_is_zlibs_crc_in_any_case(self):
+        data = random.Random(7).randbytes(1000)
+        for name in ("crc32", "CRC32", "crc32b", "CRC-32"):
+            with self.subTest(name=name):
+                self.assertEqual(self.output("-a", name, stdin=data), f"{zlib.crc32(data):08x} -\n")
+
+    def test_each_common_name_gives_its_models_check_value(self):
+        models = {m.name: m for m in catalogue()}
+        for model_name, names in COMMON_NAMES.items():
+            for name in names:
+                with self.subTest(name=name):
+                    model = models[model_name]
+                    self.assertEqual(self.output("-a", name.upper(), "--check-value"),
+                                     f'{model.hex(model.check)} "123456789"\n')
+
+
 class UnknownNames(WithFiles):
     def test_a_misspelt_name_gets_the_closest_ones(self):
-        cases = [("CRC-32/ISO-HDLX", "CRC-32/ISO-HDLC"), ("crc-16/modbsu", "CRC-16/MODBUS"), ("crc42a", "crc24a")]
+        cases = [("CRC-32/ISO-HDLX", "CRC-32/ISO-HDLC"), ("crc-16/modbsu", "CRC-16/MODBUS"), ("crc42a", "crc24a"),
+                 ("crc32-mbs", "crc32-msb"), ("crc32bz", "crc32b (CRC-32/ISO-HDLC)")]
         for asked, suggested in cases:
             with self.subTest(name=asked):
                 result = self.assertFails(2, f"unknown CRC '{asked}'; the closest: {suggested}", "-a", asked)
