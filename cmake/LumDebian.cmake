@@ -1,5 +1,5 @@
 # `cpack -G DEB`: one Debian package per component, named as Debian names them.
-#   liblumee9-1    the shared libraries (runtime; the number is the ABI's)
+#   liblumee9-1    the shared libraries, liblumcrc's too (runtime; the number is the ABI's)
 #   liblumee9-dev  what building against them needs (dev)
 #   lumcrc         the command and its man page (tool)
 # Configure with -DCMAKE_INSTALL_PREFIX=/usr for Debian's multiarch libdir.
@@ -26,7 +26,8 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS ON)
 set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "lumee9 CRC library and its core library (shared libraries)
  The 16-bit and the three 24-bit CRCs of 3GPP TS 38.212 over bytes and bit
- runs, and a generic MSB-first CRC of width 8, 16, 24 or 32 for any polynomial.")
+ runs, and a generic MSB-first CRC of width 8, 16, 24 or 32 for any polynomial;
+ liblumcrc: every parametrised CRC of width 1 to 64 in either bit order.")
 
 set(CPACK_DEBIAN_DEV_PACKAGE_NAME liblumee9-dev)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)

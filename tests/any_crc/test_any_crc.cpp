@@ -347,6 +347,7 @@ const BadCall kBadCalls[] = {
     {"compute wide: null source", lumcrcStatusNullPointer, [](const Records& r, Outputs& o) { return lumcrc_compute_wide(&r.wide, nullptr, 8, &o.wide); }},
     {"compute wide: a record not filled", lumcrcStatusBadModel, [](const Records& r, Outputs& o) { return lumcrc_compute_wide(&r.untagged, kBytes, 8, &o.wide); }},
     {"bits: null source", lumcrcStatusNullPointer, [](const Records& r, Outputs& o) { return lumcrc_compute_bits(&r.msbFirst, nullptr, 3, &o.crc); }},
+    {"bits: null source, the longest run", lumcrcStatusNullPointer, [](const Records& r, Outputs& o) { return lumcrc_compute_bits(&r.msbFirst, nullptr, SIZE_MAX, &o.crc); }},
     {"bits: a reflected model", lumcrcStatusBadBitOrder, [](const Records& r, Outputs& o) { return lumcrc_compute_bits(&r.reflected, kBytes, 3, &o.crc); }},
     {"bits: a wide model", lumcrcStatusBadWidth, [](const Records& r, Outputs& o) { return lumcrc_compute_bits(&r.wide, kBytes, 3, &o.crc); }},
     {"start: null state", lumcrcStatusNullPointer, [](const Records& r, Outputs&) { return lumcrc_start(&r.msbFirst, nullptr); }},
