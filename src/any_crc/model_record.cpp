@@ -12,13 +12,6 @@ namespace {
 // before its table is read, though any contents would only give a wrong CRC.
 constexpr uint32_t kTag = 0x4352434CU;
 
-// The low width bits of a 128-bit value in reverse order.
-WideWord reflectWide(WideWord value, uint32_t width) {
-    WideWord reversed = 0;
-    for (uint32_t i = 0; i < width; ++i) reversed |= ((value >> i) & 1) << (width - 1 - i);
-    return reversed;
-}
-
 // A value of the register, unreflected, in the computing form of a word of
 // wordBits: MSB-first at the top of the word, reflected at its bottom.
 WideWord computingForm(WideWord value, uint32_t width, bool refin, uint32_t wordBits) {

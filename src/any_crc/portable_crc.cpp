@@ -60,11 +60,7 @@ uint64_t finish(const LumCrcModel& model, uint64_t reg) { return unxoredOutput(m
 
 LumCrcValue finishWide(const LumCrcModel& model, LumCrcValue reg) {
     WideWord value = model.refin ? wideOf(reg) : wideOf(reg) >> (kWideBits - model.width);
-    if (model.refin != model.refout) {
-        WideWord reversed = 0;
-        for (uint32_t i = 0; i < model.width; ++i) reversed |= ((value >> i) & 1) << (model.width - 1 - i);
-        value = reversed;
-    }
+    if (model.refin != model.refout) value = reflectWide(value, model.width);
     return valueOf(value ^ wideOf(model.xorout));
 }
 

@@ -37,6 +37,13 @@ constexpr Reg stepByteBitwise(Reg reg, Reg stepPoly, bool reflected, uint8_t byt
     return reg;
 }
 
+// The low width bits of a 128-bit value in reverse order.
+constexpr WideWord reflectWide(WideWord value, uint32_t width) {
+    WideWord reversed = 0;
+    for (uint32_t i = 0; i < width; ++i) reversed |= ((value >> i) & 1) << (width - 1 - i);
+    return reversed;
+}
+
 inline WideWord wideOf(LumCrcValue v) { return (static_cast<WideWord>(v.high) << 64) | v.low; }
 inline LumCrcValue valueOf(WideWord w) { return {static_cast<uint64_t>(w), static_cast<uint64_t>(w >> 64)}; }
 
