@@ -53,6 +53,23 @@ void fillFoldKeys(uint64_t poly, uint32_t width, bool refin, uint64_t (&keys)[32
     keys[8] = quotient;
 }
 
+// The residue: the CRC's width bits cancel the message's register, so after
+// any codeword the register holds xorout taken back through refout, times
+// x^width (width zero bits stepped in). Kept as the catalogue gives it.
+void fillResidue(LumCrcModel& model) {
+    const WideWord xorout = wideOf(model.xorout);
+    const WideWord unrefout = model.refout ? reflectWide(xorout, model.width) : xorout;
+    if (isWide(model)) {
+        WideWord reg = computingForm(unrefout, model.width, model.refin, kWideBits);
+        for (uint32_t i = 0; i < model.width; ++i) reg = stepBit(reg, wideOf(model.stepPoly), model.refin, 0);
+        model.residue = valueOf(wideOf(finishWide(model, valueOf(reg))) ^ xorout);
+        return;
+    }
+    auto reg = static_cast<uint64_t>(computingForm(unrefout, model.width, model.refin, kWordBits));
+    for (uint32_t i = 0; i < model.width; ++i) reg = stepBit(reg, model.stepPoly.low, model.refin, 0);
+    model.residue.low = unxoredOutput(model, reg);
+}
+
 }  // namespace
 
 void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, bool refout, LumCrcValue xorout,
@@ -68,21 +85,8 @@ void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, b
     const uint32_t wordBits = width > kMaxWidth ? kWideBits : kWordBits;
     model.start = valueOf(computingForm(wideOf(init), width, refin, wordBits));
     model.stepPoly = valueOf(computingForm(wideOf(poly), width, refin, wordBits));
-
-    // The residue: the register after any codeword is xorout (taken back
-    // through refout) times x^width, as if width zero bits followed it.
-    const WideWord unrefout = refout ? reflectWide(wideOf(xorout), width) : wideOf(xorout);
-    LumCrcValue afterCodeword = valueOf(computingForm(unrefout, width, refin, wordBits));
-    if (isWide(model)) {
-        WideWord reg = wideOf(afterCodeword);
-        for (uint32_t i = 0; i < width; ++i) reg = stepBit<WideWord>(reg, wideOf(model.stepPoly), refin, 0);
-        model.residue = finishWide(model, valueOf(reg));
-        model.residue = valueOf(wideOf(model.residue) ^ wideOf(xorout));
-        return;  // one bit at a time: no table, no keys
-    }
-    uint64_t reg = afterCodeword.low;
-    for (uint32_t i = 0; i < width; ++i) reg = stepBit<uint64_t>(reg, model.stepPoly.low, refin, 0);
-    model.residue.low = unxoredOutput(model, reg);
+    fillResidue(model);
+    if (isWide(model)) return;  // one bit at a time: no table, no keys
     fillTable(model.stepPoly.low, refin, model.table);
     fillFoldKeys(poly.low, width, refin, model.foldKeys);
 }
