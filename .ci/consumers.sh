@@ -20,6 +20,7 @@ cmake_consumer() {
   cmake --build "$dir"
   "$dir/lum_consumer"
   "$dir/lum_core_consumer"
+  "$dir/lum_anycrc_consumer"
   expect_linkage "$dir/lum_consumer" "$kind"
 }
 
@@ -38,4 +39,12 @@ pkg_config_consumers() {
     -o "$1/pc_static"
   "$1/pc_static"
   expect_linkage "$1/pc_static" static
+  # shellcheck disable=SC2046
+  cc -std=c99 -Wall -Wextra -Werror tests/consumer/lumcrc_consumer.c $(pkg-config --cflags --libs lumcrc) \
+    -Wl,-rpath,"$libdir" -o "$1/pc_lumcrc"
+  "$1/pc_lumcrc"
+  # shellcheck disable=SC2046
+  cc -std=c99 -Wall -Wextra -Werror -static tests/consumer/lumcrc_consumer.c $(pkg-config --static --cflags --libs lumcrc) \
+    -o "$1/pc_lumcrc_static"
+  "$1/pc_lumcrc_static"
 }

@@ -19,6 +19,7 @@ cmake --build "$work/static"
 ctest --test-dir "$work/static" --output-on-failure --timeout 600   # the examples, which check every export family
 cmake --install "$work/static" --prefix "$prefix"
 test -f "$prefix/lib/liblumee9.a" && test -f "$prefix/lib/liblumcore.a" && test -L "$prefix/lib/liblumee9.so"
+test -f "$prefix/lib/liblumcrc.a" && test -L "$prefix/lib/liblumcrc.so" && test -f "$prefix/lib/pkgconfig/lumcrc.pc"
 
 echo "== find_package(lumee9)"
 cmake_consumer "$work/find-shared" shared -DCMAKE_PREFIX_PATH="$prefix"

@@ -1,4 +1,4 @@
-# The ABI of both shared libraries, kept in abi/<SONAME>.abi: the target
+# The ABI of the shared libraries, kept in abi/<SONAME>.abi: the target
 # abi-check fails when what the build exports differs from the committed
 # baseline (CI runs it), abi-baseline rewrites the baseline from the build.
 find_program(LUM_ABIDW abidw)
@@ -10,7 +10,7 @@ endif()
 
 add_custom_target(abi-check)
 add_custom_target(abi-baseline)
-foreach(library lumee9:include/lumee9.h lumcore:core/lumcore.h)
+foreach(library lumee9:include/lumee9.h lumcrc_library:include/lumcrc.h lumcore:core/lumcore.h)
   string(REPLACE ":" ";" fields "${library}")
   list(GET fields 0 target)
   list(GET fields 1 header)

@@ -1,5 +1,5 @@
 # `cpack -G DEB`: one Debian package per component, named as Debian names them.
-#   liblumee9-1    the shared libraries (runtime; the number is the ABI's)
+#   liblumee9-1    the shared libraries, liblumcrc's too (runtime; the number is the ABI's)
 #   liblumee9-dev  what building against them needs (dev)
 #   lumcrc         the command and its man page (tool)
 # Configure with -DCMAKE_INSTALL_PREFIX=/usr for Debian's multiarch libdir.
@@ -61,8 +61,9 @@ models lack AVX).")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "fast MSB-first CRCs for 5G/LTE, T10-DIF and any polynomial (shared libraries)
 The 16-bit and the three 24-bit CRCs of 3GPP TS 38.212 over bytes and bit
 runs, and a generic MSB-first CRC of width 8, 16, 24 or 32 for any polynomial,
-with carry-less multiplication at up to 512 bits a step. This package holds
-the library and its core library.
+with carry-less multiplication at up to 512 bits a step; and liblumcrc, every
+parametrised CRC of width 1 to 64 in either bit order. This package holds the
+libraries and their core library.
 
 ${lum_requirement}")
 

@@ -7,9 +7,14 @@
 set(LUM_ABI_VERSION 1)
 
 # static_define: the macro that tells the library's header not to ask for
-# dllimport, which a Windows caller of a static library must not do.
+# dllimport, which a Windows caller of a static library must not do. A third
+# argument names the library to others when the target's own name is taken.
 function(lum_public_library target static_define)
-  add_library(lumee9::${target} ALIAS ${target})
+  set(public_name ${target})
+  if(ARGC GREATER 2)
+    set(public_name ${ARGV2})
+  endif()
+  add_library(lumee9::${public_name} ALIAS ${target})
   if(NOT BUILD_SHARED_LIBS)
     target_compile_definitions(${target} PUBLIC ${static_define})
   elseif(NOT WIN32)  # the DLLs keep their plain names, lumee9.dll and lumcore.dll

@@ -1,6 +1,7 @@
-# `cmake --install` and `cpack -G DEB`: the two libraries, the public headers,
-# the tool, a CMake package (find_package(lumee9) gives lumee9::lumee9 and
-# lumee9::lumcore), a pkg-config file and the documents, in three components:
+# `cmake --install` and `cpack -G DEB`: the three libraries, the public headers,
+# the tool, a CMake package (find_package(lumee9) gives lumee9::lumee9,
+# lumee9::lumcrc and lumee9::lumcore), pkg-config files and the documents, in
+# three components:
 #   runtime  the shared libraries, LICENSE, README, CHANGELOG and the guides in docs/
 #   dev      headers, static libraries, the unversioned .so links, the CMake
 #            package, the pkg-config file and the section-3 manual pages
@@ -22,14 +23,15 @@ if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   endif()
 endif()
 
-install(TARGETS lumee9 lumcore EXPORT lumee9Targets
+install(TARGETS lumee9 lumcrc_library lumcore EXPORT lumee9Targets
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime NAMELINK_COMPONENT dev
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 if(TARGET lumcrc)
   install(TARGETS lumcrc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tool)
 endif()
-install(FILES ${PROJECT_SOURCE_DIR}/include/lumee9.h ${PROJECT_SOURCE_DIR}/core/lumcore.h
+install(FILES ${PROJECT_SOURCE_DIR}/include/lumee9.h ${PROJECT_SOURCE_DIR}/include/lumcrc.h
+              ${PROJECT_SOURCE_DIR}/core/lumcore.h
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT dev)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
@@ -74,6 +76,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumee9Config.cmake ${CMAKE_CURRENT_BIN
   DESTINATION ${LUM_CMAKE_PACKAGE_DIR} COMPONENT dev)
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/lumee9.pc.in ${CMAKE_CURRENT_BINARY_DIR}/lumee9.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumee9.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/lumcrc.pc.in ${CMAKE_CURRENT_BINARY_DIR}/lumcrc.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/lumee9.pc ${CMAKE_CURRENT_BINARY_DIR}/lumcrc.pc
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 
 include(LumDebian)

@@ -3,6 +3,7 @@
 # Windows DLL when OBJDUMP names the mingw-w64 objdump.
 #   -DLIBRARY=<file> -DHEADER=<header>  [-DAPI=<export macro, LUM_API>]
 #   [-DCOUNT=<declared functions, 11>]  [-DOBJDUMP=<objdump> -DCORE_IMPORTS=<names from lumcore.dll>]
+#   [-DNO_CORE=ON: a library that needs no core library]
 if(NOT DEFINED API)
   set(API LUM_API)
 endif()
@@ -75,7 +76,7 @@ else()
   if(dynamic MATCHES "libstdc\\+\\+|libgcc_s")
     message(FATAL_ERROR "the library needs a C++ runtime library:\n${dynamic}")
   endif()
-  if(NOT dynamic MATCHES "liblumcore")
+  if(NOT dynamic MATCHES "liblumcore" AND NOT NO_CORE)
     message(FATAL_ERROR "the library does not import the core library:\n${dynamic}")
   endif()
 endif()

@@ -32,7 +32,7 @@ def codeword(model, message):
 
 class EveryModel(unittest.TestCase):
     def test_the_catalogue_is_complete(self):
-        self.assertEqual(len(lumee9.catalogue), 71)
+        self.assertEqual(len(lumee9.catalogue), 72)
         self.assertEqual({m.width for m in lumee9.catalogue}, {8, 16, 24, 32})
         self.assertEqual({m.refin for m in lumee9.catalogue}, {False, True})
 
@@ -77,9 +77,11 @@ class EveryModel(unittest.TestCase):
                     self.assertEqual(lumee9.new(model, message).crc_value, model_crc(model, message))
 
     def test_every_alias_in_any_case_gives_the_same_class(self):
+        # A catalogue alias that is also a library model's name (GCRC16) names the library's.
+        own = {m.name.lower() for m in lumee9.library_models}
         for model in lumee9.catalogue:
             cls = lumee9.crc_class(model.name)
-            for alias in (model.name.lower(), *model.aliases):
+            for alias in (a for a in (model.name.lower(), *model.aliases) if a.lower() not in own):
                 with self.subTest(model=model.name, alias=alias):
                     self.assertIs(lumee9.crc_class(alias), cls)
         self.assertIs(lumee9.models.PKZIP, lumee9.models.CRC_32_ISO_HDLC)

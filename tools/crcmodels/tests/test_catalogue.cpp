@@ -34,7 +34,7 @@ TEST(Catalogue, HasBothBitOrdersAndNoNameTwice) {
         for (const std::string& name : model.aliases) EXPECT_TRUE(names.insert(name).second) << name;
         EXPECT_TRUE(names.insert(model.name).second) << model.name;
     }
-    EXPECT_EQ(catalogue().size(), 71u);
+    EXPECT_EQ(catalogue().size(), 72u);
     EXPECT_EQ(reflected, 26u);
 }
 

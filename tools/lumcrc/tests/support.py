@@ -61,6 +61,8 @@ def catalogue():
         if not line.startswith("CRC-"):
             continue
         f = (line.split("\t") + [""])[:10]
+        if int(f[1]) not in (8, 16, 24, 32):
+            continue  # widths the tool's model layer does not compute yet
         models.append(Model(f[0], int(f[1]), int(f[2], 16), int(f[3], 16), f[4] == "true", f[5] == "true",
                             int(f[6], 16), int(f[7], 16), int(f[8], 16), [a for a in f[9].split(",") if a]))
     return models

@@ -1,0 +1,54 @@
+// The library's inside: filling a model's record, the compiled catalogue, and
+// the computations the entries call once their arguments have passed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "lumcrc.h"
+
+namespace lum::anycrc {
+
+// The widest model the catalogue holds; the record's own parameters stop at 64.
+constexpr uint32_t kMaxWidth = 64;
+constexpr uint32_t kMaxWideWidth = 128;
+
+// A catalogue row as compiled in from data/crc-catalogue.tsv.
+struct CatalogueRow {
+    const char* name;
+    const char* aliases;
+    uint32_t width;
+    LumCrcValue poly, init;
+    bool refin, refout;
+    LumCrcValue xorout, check, residue;
+};
+size_t catalogueSize();
+const CatalogueRow& catalogueRow(size_t index);
+// The row with this name or alias in any case; null when none has it.
+const CatalogueRow* findRow(const char* name);
+
+// Fills a record whose parameters have been checked (width 1 to 128).
+void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, bool refout, LumCrcValue xorout,
+               LumCrcModel& model);
+// Whether the record was filled by fillModel (and not changed since in its tag or width).
+bool isModel(const LumCrcModel& model);
+inline bool isWide(const LumCrcModel& model) { return model.width > kMaxWidth; }
+
+// The register after len more bytes. Models of width 1 to 64.
+uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len);
+// The same, one bit at a time, for any width (the wide models' only path).
+LumCrcValue advanceWide(const LumCrcModel& model, LumCrcValue reg, const uint8_t* src, size_t len);
+// bits (1 to 7) more message bits from the top of byte, MSB-first models.
+uint64_t advanceBits(const LumCrcModel& model, uint64_t reg, uint8_t byte, uint32_t bits);
+
+// A register's CRC: reflected if refout, XORed with xorout. And without xorout.
+uint64_t finish(const LumCrcModel& model, uint64_t reg);
+uint64_t unxoredOutput(const LumCrcModel& model, uint64_t reg);
+LumCrcValue finishWide(const LumCrcModel& model, LumCrcValue reg);
+
+// The CRC of A||B from those of A and B (below 2^width) and B's length.
+uint64_t combine(const LumCrcModel& model, uint64_t crcA, uint64_t crcB, uint64_t lenB);
+// Whether the message and the CRC value that follows it leave the residue.
+bool leavesResidue(const LumCrcModel& model, uint64_t messageReg, uint64_t storedCrc);
+
+}  // namespace lum::anycrc
