@@ -8,6 +8,11 @@ if(NOT WIN32)
   target_compile_definitions(lum_header_contract_tests PRIVATE LUM_PUBLIC_HEADER="${PROJECT_SOURCE_DIR}/include/lumee9.h")
   target_link_libraries(lum_header_contract_tests PRIVATE lumee9 GTest::gtest_main)
   lum_warnings(lum_header_contract_tests)
+  # GCC 12's <regex> trips its own maybe-uninitialized warning under the
+  # sanitizers at -O2 (inside std::function); the test's code is not at fault.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(lum_header_contract_tests PRIVATE -Wno-maybe-uninitialized)
+  endif()
   gtest_discover_tests(lum_header_contract_tests DISCOVERY_MODE PRE_TEST)
 endif()
 
