@@ -25,15 +25,7 @@ endif()
 
 # The blocks call the tool and the Python package, and the bit arrays need
 # numpy: Debian's interpreter where it has numpy, as the tool's tests take it.
-find_package(Python3 COMPONENTS Interpreter)
-set(lum_docs_python "")
-foreach(candidate /usr/bin/python3 ${Python3_EXECUTABLE})
-  execute_process(COMMAND ${candidate} -c "import numpy" RESULT_VARIABLE no_numpy OUTPUT_QUIET ERROR_QUIET)
-  if(no_numpy EQUAL 0)
-    set(lum_docs_python ${candidate})
-    break()
-  endif()
-endforeach()
+lum_python_with(lum_docs_python numpy)
 if(NOT lum_docs_python OR NOT TARGET lumcrc OR NOT TARGET lumee9_python)
   message(STATUS "The documents' code blocks need lumcrc, the Python extension and numpy: not run")
   return()

@@ -4,28 +4,10 @@
 #include <numeric>
 
 #include "crc_models.h"
+#include "lumcrc.h"
 
 namespace lumcrcmodels {
 namespace {
-
-// A row as the catalogue publishes it: the polynomial without its top term,
-// the aliases comma-separated.
-struct CatalogueRow {
-    const char* name;
-    const char* aliases;
-    uint32_t width;
-    uint64_t poly;
-    uint32_t init;
-    bool refin;
-    bool refout;
-    uint32_t xorout;
-    uint32_t check;
-    uint32_t residue;
-};
-
-constexpr CatalogueRow kRows[] = {
-#include "catalogue_rows.inc"
-};
 
 std::vector<std::string> splitAliases(std::string_view list) {
     std::vector<std::string> aliases;
@@ -60,10 +42,16 @@ size_t editDistance(std::string_view a, std::string_view b) {
 
 const std::vector<CrcModel>& catalogue() {
     static const std::vector<CrcModel> models = [] {
+        // liblumcrc holds the catalogue; lumsCRC_8u computes the widths 8 to 32
+        // in steps of 8, and liblumcrc the others.
         std::vector<CrcModel> list;
-        for (const CatalogueRow& r : kRows) {
-            list.push_back({r.name, splitAliases(r.aliases), r.width, r.poly | (uint64_t{1} << r.width), r.init,
-                            r.refin, r.refout, r.xorout, r.check, r.residue});
+        LumCrcCatalogueEntry r;
+        for (size_t i = 0; lumcrc_catalogue_entry(i, &r) == lumcrcStatusOk; ++i) {
+            if (r.width % 8 != 0 || r.width > 32) continue;
+            list.push_back({r.name, splitAliases(r.aliases), r.width, r.poly.low | (uint64_t{1} << r.width),
+                            static_cast<uint32_t>(r.init.low), r.refin != 0, r.refout != 0,
+                            static_cast<uint32_t>(r.xorout.low), static_cast<uint32_t>(r.check.low),
+                            static_cast<uint32_t>(r.residue.low)});
         }
         return list;
     }();
