@@ -101,8 +101,11 @@ bool hardwareHasClmul() { return __builtin_cpu_supports("pclmul") && __builtin_c
 #endif
 
 std::vector<FeatureAnswer> forcibleAnswers() {
-    if (hardwareHasClmul()) return {FeatureAnswer::Zero, FeatureAnswer::NonZero};
-    return {FeatureAnswer::Zero};
+    if (!hardwareHasClmul()) return {FeatureAnswer::Zero};
+    // The portable path is the same at every fold width: a capped run leaves it to the widest.
+    const char* capped = std::getenv("LUM_TEST_CAPPED_WIDTH");
+    if (capped != nullptr && capped[0] == '1') return {FeatureAnswer::NonZero};
+    return {FeatureAnswer::Zero, FeatureAnswer::NonZero};
 }
 
 }  // namespace lumtest

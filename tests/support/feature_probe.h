@@ -22,7 +22,8 @@ bool coreAllowsClmul();
 // Whether this processor can run the carry-less paths, whatever the core says.
 bool hardwareHasClmul();
 
-// The answers a test may force here: zero always, nonzero where the hardware allows.
+// The answers a test may force here: zero, and nonzero where the hardware
+// allows; in a run at a capped fold width (LUM_TEST_CAPPED_WIDTH=1) nonzero alone.
 std::vector<FeatureAnswer> forcibleAnswers();
 
 // Forces an answer for the life of the object and counts from zero.
