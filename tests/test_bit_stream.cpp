@@ -14,6 +14,7 @@
 #include "exports.h"
 #include "feature_probe.h"
 #include "guarded_buffer.h"
+#include "lumcore.h"
 #include "lumee9.h"
 
 namespace {
@@ -180,6 +181,7 @@ TEST_P(BitStream, AsksTheFeatureQueryOnceAndAgainBeforeTheLongFallback) {
             callInto(e, src.data(), {3, 5, bitLenOf(n, 5)}, Bytes(e.k() + 1, 0));
             const uint64_t expected = (n >= 17 && answer == FeatureAnswer::Zero) ? 2 : 1;
             EXPECT_EQ(lumtest::featureCalls(), expected) << "N " << n << ", " << answerName(answer);
+            EXPECT_TRUE(lumtest::everyCallAskedFor(lumFeatureClmul)) << "N " << n << ", " << answerName(answer);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "exports.h"
 #include "feature_probe.h"
 #include "guarded_buffer.h"
+#include "lumcore.h"
 #include "lumee9.h"
 
 namespace {
@@ -70,6 +71,10 @@ TEST_P(ByteStream, AsksTheFeatureQueryOnlyFrom17Bytes) {
             ScopedFeatureAnswer probe(answer);
             crcOf(e, data.data(), len);
             EXPECT_EQ(lumtest::featureCalls(), len >= 17 ? 1u : 0u) << "len " << len << ", " << answerName(answer);
+            // Any other bit is one the core may refuse: the fold would never run.
+            if (len >= 17) {
+                EXPECT_TRUE(lumtest::everyCallAskedFor(lumFeatureClmul)) << "len " << len;
+            }
         }
     }
 }

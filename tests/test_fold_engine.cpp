@@ -421,6 +421,13 @@ TEST(FoldWidthChoice, DisabledNamesCapTheWidth) {
         {FoldWidth::k128, "avx512", FoldWidth::k128},
         {FoldWidth::k512, "clmul", FoldWidth::k512},
         {FoldWidth::k512, "AVX512,vpclmulx", FoldWidth::k512},
+        // Two known names: each keeps its effect beside the other.
+        {FoldWidth::k512, "clmul,vpclmul", FoldWidth::k128},
+        {FoldWidth::k512, "clmul,avx512", FoldWidth::k256},
+        {FoldWidth::k512, "vpclmul,avx512", FoldWidth::k128},
+        // The right length, the last letter wrong.
+        {FoldWidth::k512, "avx51x", FoldWidth::k512},
+        {FoldWidth::k512, "vpclmuX", FoldWidth::k512},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(lum::fold::cappedFoldWidth(c.supported, c.list), c.expected) << (c.list ? c.list : "(unset)");

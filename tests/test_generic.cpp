@@ -26,11 +26,8 @@ constexpr uint32_t kSentinel = 0xA5A5A5A5;
 constexpr uint64_t kT10Dif = 0x18BB7;
 const auto& kBuiltIns = lumtest::kBuiltInPolys;
 
-unsigned widthOf(uint64_t poly) {
-    unsigned n = 0;
-    while ((poly >> (n + 1)) != 0) ++n;
-    return n;
-}
+using lumtest::widthOf;
+
 uint32_t allOnes(uint64_t poly) { return 0xFFFFFFFFU >> (32 - widthOf(poly)); }
 
 struct Result {
@@ -486,26 +483,6 @@ TEST(GenericCrcBounds, EveryKernelReadsOnlyTheMessage) {
     }
 }
 
-// a * b mod P for a and b below x^n, and x^k mod P by squaring: the register
-// after k zero bits, which no bit-serial model reaches for k near 2^34.
-uint32_t mulMod(uint64_t a, uint64_t b, uint64_t poly) {
-    const unsigned n = widthOf(poly);
-    uint64_t r = 0;
-    for (int bit = static_cast<int>(n) - 1; bit >= 0; --bit) {
-        r <<= 1;
-        if ((r >> n) & 1) r ^= poly;
-        if ((b >> bit) & 1) r ^= a;
-    }
-    return static_cast<uint32_t>(r);
-}
-uint32_t xPowMod(uint64_t k, uint64_t poly) {
-    uint32_t result = 1;
-    for (uint32_t square = 2; k != 0; k >>= 1, square = mulMod(square, square, poly)) {
-        if ((k & 1) != 0) result = mulMod(result, square, poly);
-    }
-    return result;
-}
-
 // The longest message a call can pass: offsets past 2^31 bytes stay exact. The
 // buffer is untouched zero pages but for its last 16 bytes.
 TEST(GenericCrcBounds, LongestMessage) {
@@ -515,7 +492,7 @@ TEST(GenericCrcBounds, LongestMessage) {
     std::memcpy(buffer.data() + len - 16, tail.data(), tail.size());
     for (const uint64_t poly : std::initializer_list<uint64_t>{0x104C11DB7, kT10Dif}) {
         const uint32_t init = 0x8000F00D & allOnes(poly);
-        const uint32_t afterZeros = mulMod(init, xPowMod(8 * (len - 16), poly), poly);
+        const uint32_t afterZeros = lumtest::registerAfterZeros(init, 8 * (len - 16), poly);
         const Result r = crcCall(buffer.data(), len, poly, nullptr, init);
         EXPECT_EQ(r.status, lumStatusOk);
         EXPECT_EQ(r.crc, lumtest::modelCrc(tail, poly, afterZeros)) << std::hex << poly;

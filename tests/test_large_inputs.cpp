@@ -25,30 +25,6 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int32_t kMaxLen = INT32_MAX;
 
-// a * b mod P for polynomials below x^n, n = degree(P) <= 32.
-uint64_t mulMod(uint64_t a, uint64_t b, uint64_t poly) {
-    unsigned width = 0;
-    while ((poly >> (width + 1)) != 0) ++width;
-    uint64_t product = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        product <<= 1;
-        if ((product >> width) & 1) product ^= poly;
-        if ((b >> bit) & 1) product ^= a;
-    }
-    return product;
-}
-
-// The shift register after `count` zero bits: reg * x^count mod P, by squaring.
-uint32_t registerAfterZeros(uint32_t reg, uint64_t count, uint64_t poly) {
-    uint64_t power = 2;  // x
-    uint64_t result = reg;
-    for (; count != 0; count >>= 1) {
-        if (count & 1) result = mulMod(result, power, poly);
-        power = mulMod(power, power, poly);
-    }
-    return static_cast<uint32_t>(result);
-}
-
 // A message that is zero but for a few bits at each end.
 struct SparseMessage {
     std::vector<bool> head;
@@ -58,7 +34,7 @@ struct SparseMessage {
     // The model's CRC: the head, then the zeros as one power of x, then the tail.
     uint32_t modelCrc(uint64_t poly, uint32_t init = 0) const {
         const uint32_t afterHead = lumtest::modelCrc(head, poly, init);
-        return lumtest::modelCrc(tail, poly, registerAfterZeros(afterHead, zeroBits, poly));
+        return lumtest::modelCrc(tail, poly, lumtest::registerAfterZeros(afterHead, zeroBits, poly));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "crc_model.h"
 #include "lumee9.h"
 
 namespace lumtest {
@@ -61,9 +62,8 @@ struct GenericCallArgs {
     const LumCRCOptPoly* optPoly;
 };
 inline bool acceptedWidth(uint64_t poly) {
-    int degree = 63;
-    while (degree >= 0 && ((poly >> degree) & 1) == 0) --degree;
-    return degree == 8 || degree == 16 || degree == 24 || degree == 32;
+    const unsigned width = widthOf(poly);
+    return width == 8 || width == 16 || width == 24 || width == 32;
 }
 inline constexpr CheckRow<GenericCallArgs> kGenericChecks[] = {
     {lumStatusNullPointer, [](const GenericCallArgs& a) { return a.nullSrc || a.nullOut; }},

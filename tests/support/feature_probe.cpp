@@ -21,6 +21,10 @@ namespace {
 
 std::atomic<int> forcedAnswer{static_cast<int>(FeatureAnswer::FromCore)};
 std::atomic<uint64_t> calls{0};
+// Relaxed: the probe must not order the threads of the concurrency test,
+// or it would hide their races from TSan.
+std::atomic<uint64_t> bitsOfAnyMask{0};
+std::atomic<uint64_t> bitsOfEveryMask{~uint64_t{0}};
 
 using FeatureQuery = int32_t (*)(uint64_t);
 
@@ -28,6 +32,8 @@ FeatureQuery coreQuery();
 
 int32_t probedGetFeature(uint64_t featureMask) {
     calls.fetch_add(1);
+    bitsOfAnyMask.fetch_or(featureMask, std::memory_order_relaxed);
+    bitsOfEveryMask.fetch_and(featureMask, std::memory_order_relaxed);
     switch (static_cast<FeatureAnswer>(forcedAnswer.load())) {
         case FeatureAnswer::Zero: return 0;
         case FeatureAnswer::NonZero: return 1;
@@ -91,8 +97,12 @@ uint64_t featureCalls() { return calls.load(); }
 void resetFeatureCalls() {
     coreQuery();
     calls.store(0);
+    bitsOfAnyMask.store(0, std::memory_order_relaxed);
+    bitsOfEveryMask.store(~uint64_t{0}, std::memory_order_relaxed);
 }
-bool coreAllowsClmul() { return coreQuery()(0x800) != 0; }
+AskedMasks askedMasks() {
+    return {bitsOfAnyMask.load(std::memory_order_relaxed), bitsOfEveryMask.load(std::memory_order_relaxed)};
+}
 
 #if defined(__aarch64__)
 bool hardwareHasClmul() { return (getauxval(AT_HWCAP) & HWCAP_PMULL) != 0; }
@@ -101,8 +111,11 @@ bool hardwareHasClmul() { return __builtin_cpu_supports("pclmul") && __builtin_c
 #endif
 
 std::vector<FeatureAnswer> forcibleAnswers() {
-    if (hardwareHasClmul()) return {FeatureAnswer::Zero, FeatureAnswer::NonZero};
-    return {FeatureAnswer::Zero};
+    if (!hardwareHasClmul()) return {FeatureAnswer::Zero};
+    // The portable path is the same at every fold width: a capped run leaves it to the widest.
+    const char* capped = std::getenv("LUM_TEST_CAPPED_WIDTH");
+    if (capped != nullptr && capped[0] == '1') return {FeatureAnswer::NonZero};
+    return {FeatureAnswer::Zero, FeatureAnswer::NonZero};
 }
 
 }  // namespace lumtest

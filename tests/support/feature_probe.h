@@ -1,8 +1,8 @@
 // Test executables that link this put a probe between the library and the
 // core's ownGetFeature (on Linux the dynamic linker binds the executable's own
 // definition first; on Windows the library's import is rebound at start-up).
-// The probe counts the calls and can force either answer; by default it passes
-// the question on to the core.
+// The probe counts the calls, records the masks asked and can force either
+// answer; by default it passes the question on to the core.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +16,23 @@ void setFeatureAnswer(FeatureAnswer answer);
 uint64_t featureCalls();
 void resetFeatureCalls();
 
-// The core library's own answer for carry-less multiplication.
-bool coreAllowsClmul();
+// The masks passed since the last reset: the bits of any of them, and the
+// bits all of them share. Both equal to m: every call asked for exactly m.
+struct AskedMasks {
+    uint64_t anyOf;
+    uint64_t allOf;
+};
+AskedMasks askedMasks();
+inline bool everyCallAskedFor(uint64_t mask) {
+    const AskedMasks masks = askedMasks();
+    return masks.anyOf == mask && masks.allOf == mask;
+}
 
 // Whether this processor can run the carry-less paths, whatever the core says.
 bool hardwareHasClmul();
 
-// The answers a test may force here: zero always, nonzero where the hardware allows.
+// The answers a test may force here: zero, and nonzero where the hardware
+// allows; in a run at a capped fold width (LUM_TEST_CAPPED_WIDTH=1) nonzero alone.
 std::vector<FeatureAnswer> forcibleAnswers();
 
 // Forces an answer for the life of the object and counts from zero.

@@ -1,28 +1,20 @@
-// The obviously-right model the tests compare with: one bit at a time, as the parameters read.
+// The obviously-right model the tests compare with: the test tree's shift
+// register, fed in the model's bit order, then reflected and XORed as the
+// parameters read.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "crc_model.h"
 #include "crc_models.h"
 
 namespace lumcrcmodels::testing {
 
 inline uint32_t bitwiseCrc(const CrcModel& m, const uint8_t* data, size_t len) {
-    const uint64_t top = uint64_t{1} << (m.width - 1);
-    const uint64_t mask = (top << 1) - 1;
-    uint64_t reg = m.init;
-    for (size_t i = 0; i < len; ++i) {
-        for (int k = 0; k < 8; ++k) {
-            const int bit = m.refin ? k : 7 - k;
-            const bool in = ((data[i] >> bit) & 1) != 0;
-            const bool out = (reg & top) != 0;
-            reg = (reg << 1) & mask;
-            if (in != out) reg ^= m.poly & mask;
-        }
-    }
-    uint32_t crc = static_cast<uint32_t>(reg);
+    const auto order = m.refin ? lumtest::BitOrder::LsbFirst : lumtest::BitOrder::MsbFirst;
+    uint32_t crc = lumtest::modelCrc(lumtest::bitsOf(data, len, order), m.poly, m.init);
     if (m.refout) {
         uint32_t reflected = 0;
         for (uint32_t k = 0; k < m.width; ++k) reflected |= ((crc >> k) & 1) << (m.width - 1 - k);
