@@ -15,3 +15,13 @@ function(lum_python_with out)
   endforeach()
   set(${out} "" PARENT_SCOPE)
 endfunction()
+
+# An interpreter that loads an ASan-built library needs the runtime first; the
+# leaks it reports are the interpreter's own, not ours.
+function(lum_python_test_preloads_sanitizer test)
+  if(LUM_SANITIZE MATCHES "address")
+    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libasan.so
+                    OUTPUT_VARIABLE asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+    set_property(TEST ${test} APPEND PROPERTY ENVIRONMENT "LD_PRELOAD=${asan_runtime};ASAN_OPTIONS=detect_leaks=0")
+  endif()
+endfunction()
