@@ -18,11 +18,31 @@ export CI=true
 jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 qemu=$(command -v qemu-x86_64-static)
 
+# The suites of one build as each CPU model at once: a few long tests set the
+# time of each run, so the two runs overlap rather than follow each other.
+# Each log is shown whole; the stage fails if either run does.
+run_as_cpus() {
+  local dir=$1 status=0
+  shift
+  local cpus=(SandyBridge Haswell) pids=()
+  for cpu in "${cpus[@]}"; do
+    QEMU_CPU=$cpu ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 600 -j "$jobs" "$@" \
+      >"$dir/ctest-$cpu.log" 2>&1 &
+    pids+=($!)
+  done
+  for i in "${!cpus[@]}"; do
+    wait "${pids[$i]}" || status=$?
+    echo "== $dir as ${cpus[$i]}"
+    cat "$dir/ctest-${cpus[$i]}.log"
+  done
+  return $status
+}
+
 for type in Release Debug; do
   dir=build-narrow-${type,,}
   rm -rf "$dir"
   # Every test program starts under qemu-user, whose CPU model the QEMU_CPU
-  # setting of each run below names.
+  # setting of each run names.
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" -DLUM_WARNINGS_AS_ERRORS=ON \
     -DLUM_BUILD_TOOLS=OFF -DLUM_BUILD_PYTHON=OFF -DLUM_BUILD_BENCHMARKS=OFF -DLUM_INSTALL=OFF \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$qemu"
@@ -33,10 +53,7 @@ for type in Release Debug; do
   # is not labelled large).
   skip=(-E '^(w256|w128):')
   [[ $type == Debug ]] && skip=(-E '^(w256|w128):|GenericCrcBounds\.LongestMessage' -LE large)
-  for cpu in SandyBridge Haswell; do
-    echo "== $type build as $cpu"
-    QEMU_CPU=$cpu ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 600 -j "$jobs" "${skip[@]}"
-  done
-  echo "== $type build: the core as Westmere"
+  run_as_cpus "$dir" "${skip[@]}"
+  echo "== $dir: the core as Westmere"
   QEMU_CPU=Westmere ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 60 -j "$jobs" -R '^core_'
 done
