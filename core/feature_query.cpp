@@ -7,14 +7,9 @@
 #include <atomic>
 #include <cstdlib>
 
-#if defined(__x86_64__)
-#include <cpuid.h>
-#elif defined(__aarch64__)
-#include <asm/hwcap.h>
-#include <sys/auxv.h>
-#endif
-
 namespace {
+
+using lum::features::detectProcessorFeatures;
 
 constexpr uint64_t kKnownFeatures = lumFeatureClmul;
 // Never a feature: the set of bits that answer zero always holds it, so that
@@ -26,23 +21,6 @@ static_assert((kKnownFeatures & kNeverAFeature) == 0);
 // Constant-initialised: no constructor runs when the library loads. Relaxed
 // accesses are enough: the word is the whole answer, nothing is published with it.
 constinit std::atomic<uint64_t> unansweredFeatures{0};
-
-#if defined(__x86_64__)
-uint64_t detectProcessorFeatures() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return 0;
-    const bool pclmul = (ecx & bit_PCLMUL) != 0;
-    const bool avx = (ecx & bit_AVX) != 0;
-    const bool osxsave = (ecx & bit_OSXSAVE) != 0;
-    using lum::features::kYmmState;
-    const bool osSavesYmm = osxsave && (lum::features::readXcr0() & kYmmState) == kYmmState;
-    return (pclmul && avx && osSavesYmm) ? lumFeatureClmul : 0;
-}
-#elif defined(__aarch64__)
-// NEON is part of every AArch64 processor; PMULL comes with the crypto
-// extension, which Linux reports among the hardware capabilities.
-uint64_t detectProcessorFeatures() { return (getauxval(AT_HWCAP) & HWCAP_PMULL) != 0 ? lumFeatureClmul : 0; }
-#endif
 
 // The first call's work, out of the answer's way: the first set published
 // wins, so every caller sees one answer per process.
