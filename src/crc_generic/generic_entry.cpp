@@ -1,7 +1,10 @@
 // lumsCRC_8u: checks in the library's order, then one of three kernels.
-#include "crc_generic/builtin_polys.h"
+#include <cstddef>
+#include <utility>
+
 #include "crc_generic/kernels.h"
 #include "crc_generic/opt_poly.h"
+#include "fold/compiled_polys.h"
 #include "frame/arg_checks.h"
 #include "gf2/gf2.h"
 #include "lumee9.h"
@@ -33,6 +36,27 @@ template <uint32_t kWidth>
     }
 }
 
+// A compiled polynomial to its kernel, the rest to crcOfOtherPoly: one
+// compare for each, in the list's order, each leading straight to its walk.
+// Built-ins never look at the caller's record.
+[[gnu::always_inline]] inline LumStatus crcOfPoly(const uint8_t* src, int32_t len, uint64_t poly,
+                                                  const LumCRCOptPoly* optPoly, uint32_t init, uint32_t* crcOut) {
+    return [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
+        LumStatus status = lumStatusOk;
+        const auto compiled = [&]<size_t k>(std::integral_constant<size_t, k>) __attribute__((always_inline)) {
+            constexpr uint64_t kPoly = fold::kCompiledPolys[k];
+            if constexpr (kPoly == fold::kPolyT10Dif) {
+                status = ownCRC18BB7Fold_8u(src, init, len, 16, nullptr, crcOut);
+            } else {
+                status = ownCRCBuiltInFold_8u<kPoly>(src, init, len, crcOut);
+            }
+            return true;
+        };
+        if (((poly == fold::kCompiledPolys[i] && compiled(std::integral_constant<size_t, i>{})) || ...)) return status;
+        return crcOfOtherPoly(src, len, poly, optPoly, init, crcOut);
+    }(std::make_index_sequence<fold::kCompiledPolyCount>{});
+}
+
 }  // namespace
 }  // namespace lum
 
@@ -42,19 +66,7 @@ LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, con
                              uint32_t init, uint32_t* crcOut) {
     using namespace lum;
     if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
-    // The two polynomials most asked for first. Built-ins never look at the caller's record.
-    if (poly == kT10DifPoly) return ownCRC18BB7Fold_8u(src, init, len, 16, nullptr, crcOut);
-    if (poly == kCrc32Poly) return ownCRCBuiltInFold_8u<kCrc32Index>(src, init, len, crcOut);
-    // The lookup's compares lead straight to the walk of each other built-in.
-    static_assert(std::size(builtInOptPolys) == 6 && kCrc32Index == 5, "a case for each other built-in");
-    switch (builtInIndexOf(poly)) {
-        case 0: return ownCRCBuiltInFold_8u<0>(src, init, len, crcOut);
-        case 1: return ownCRCBuiltInFold_8u<1>(src, init, len, crcOut);
-        case 2: return ownCRCBuiltInFold_8u<2>(src, init, len, crcOut);
-        case 3: return ownCRCBuiltInFold_8u<3>(src, init, len, crcOut);
-        case 4: return ownCRCBuiltInFold_8u<4>(src, init, len, crcOut);
-        default: return crcOfOtherPoly(src, len, poly, optPoly, init, crcOut);
-    }
+    return crcOfPoly(src, len, poly, optPoly, init, crcOut);
 }
 
 }  // extern "C"

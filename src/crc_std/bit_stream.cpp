@@ -3,7 +3,7 @@
 
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
-#include "fold/fold_crc.h"
+#include "fold/fold.h"
 #include "frame/arg_checks.h"
 #include "frame/feature_gate.h"
 #include "gf2/message_number.h"
@@ -39,7 +39,7 @@ static_assert(firstByteMask(31) == 0x00 && firstByteMask(32) == 0xFF);
 // give a word congruent to M.
 template <const StdCrc& crc>
 uint32_t shortClmulCrc(const ShortMessage& m) {
-    constexpr fold::ReduceConstants kReduce = StdCrcKeys<crc>::reduce();
+    constexpr auto kReduce = StdCrcKeys<crc>::reduce();
     if (m.oneWord) return fold::wordTimesX32Remainder(simd::fromLowWord(m.low), kReduce) >> kReduce.shift;
     const simd::Vec128 halves = simd::makeVec(m.high >> 32, m.high & 0xFFFFFFFF);  // times x^96 (hi), x^64 (lo)
     const simd::Vec128 word = simd::clmulFold(halves, fold::reduceKeys(kReduce)) ^ simd::fromLowWord(m.low);

@@ -1,8 +1,8 @@
 // The four fixed CRCs over whole bytes: one template, four parameter rows.
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
+#include "fold/fold.h"
 #include "frame/arg_checks.h"
-#include "fold/fold_crc.h"
 #include "frame/feature_gate.h"
 #include "lumee9.h"
 

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace lum {
+#include "gf2/instruction_set.h"
+
+namespace lum::inline LUM_ISA {
 
 // kBytes (1 to 8) bytes from p as a big-endian number, in one read.
 template <size_t kBytes>
@@ -35,4 +37,4 @@ uint64_t readBigEndian(const uint8_t* p) {
     return count == 8 ? readBigEndian<8>(p) : readShortNumber(p, count);
 }
 
-}  // namespace lum
+}  // namespace lum::inline LUM_ISA
