@@ -255,7 +255,7 @@ template <size_t kLanes, size_t kAcc, bool kTimesX32, typename Keys>
 Bytes softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using V = lumtest::SoftVector<kLanes>;
     const lumtest::ReadWindow window(src, end);
-    return bytesOf(lum::fold::Walk<V, Keys>::template foldWholeBlocks<kAcc, kTimesX32>(src, end, laneOf(first), keys));
+    return bytesOf(lum::fold::Walk<V, Keys>::template wholeBlocks<kAcc, kTimesX32>(src, end, laneOf(first), keys));
 }
 
 template <size_t kLanes, size_t kAcc>
@@ -340,20 +340,20 @@ protected:
         switch (width) {
             case FoldWidth::k512:
                 if constexpr (lum::fold::kWideWalks) {
-                    const auto kernel = n < lum::fold::kShortWalkBelow<64> ? lum::fold::foldCrc512Short<Source>
-                                                                           : lum::fold::foldCrc512<Source>;
+                    const auto kernel = n < lum::fold::kShortWalkBelow<64> ? lum::fold::kernel512Short<Source>
+                                                                           : lum::fold::kernel512<Source>;
                     kernel(src, n, first, keys.source(), &crc);
                 }
                 break;
             case FoldWidth::k256:
                 if constexpr (lum::fold::kWideWalks) {
-                    const auto kernel = n < lum::fold::kShortWalkBelow<32> ? lum::fold::foldCrc256Short<Source>
-                                                                           : lum::fold::foldCrc256<Source>;
+                    const auto kernel = n < lum::fold::kShortWalkBelow<32> ? lum::fold::kernel256Short<Source>
+                                                                           : lum::fold::kernel256<Source>;
                     kernel(src, n, first, keys.source(), &crc);
                 }
                 break;
             default:
-                lum::fold::foldCrc128(src, n, first, keys.source(), &crc);
+                lum::fold::kernel128(src, n, first, keys.source(), &crc);
                 break;
         }
         return crc;
@@ -481,8 +481,8 @@ TEST(FoldWidthChoice, TheFirstFoldingCallDecidesTheWidth) {
     const Bytes message = lumtest::randomBytes(256, 8);
     lum::fold::allowedFoldWidthCache.store(FoldWidth::kUnknown);
     uint32_t crc = 0;
-    lum::fold::foldCrc(message.data(), message.size(), lum::simd::loadBigEndian(message.data()),
-                       CompiledKeys<0x18BB7>{}, &crc);
+    lum::fold::dispatchByWidth(message.data(), message.size(), lum::simd::loadBigEndian(message.data()),
+                               CompiledKeys<0x18BB7>{}, &crc);
     EXPECT_EQ(crc, lumtest::modelCrc(message, 0x18BB7));
     EXPECT_EQ(lum::fold::cachedFoldWidth(),
               lum::fold::cappedFoldWidth(lum::fold::widestSupportedFoldWidth(), std::getenv("LUM_DISABLE_FEATURES")));

@@ -39,7 +39,7 @@ template <typename Keys>
     // The first 16 bytes with I' over them, read only once len is known to hold them.
     const auto firstBlock = [&]() __attribute__((always_inline)) { return simd::loadBigEndian(src) ^ initTop; };
     const auto byFolding = [&]() __attribute__((always_inline)) {
-        return fold::foldCrc(src, len, firstBlock(), keys, crcOut);
+        return fold::dispatchByWidth(src, len, firstBlock(), keys, crcOut);
     };
     // Long messages are told apart first: their road then takes one test fewer.
     // A caller's record tells its kernels' lengths apart before that, so that

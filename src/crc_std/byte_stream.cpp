@@ -16,7 +16,7 @@ constexpr int32_t kLongestPortableOnly = 16;
 // the entry keeps inline, then saves no registers for it.
 template <const StdCrc& crc>
 [[gnu::noinline]] LumStatus longCrcOfBytes(const uint8_t* src, size_t n, uint32_t* crcOut) {
-    if (clmulAllowed()) return fold::foldCrc(src, n, simd::loadBigEndian(src), StdCrcKeys<crc>{}, crcOut);
+    if (clmulAllowed()) return fold::dispatchByWidth(src, n, simd::loadBigEndian(src), StdCrcKeys<crc>{}, crcOut);
     *crcOut = portableCrc<crc>(src, n, 0xFF, 0xFF);
     return lumStatusOk;
 }

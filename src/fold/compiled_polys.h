@@ -11,16 +11,16 @@
 
 namespace lum::fold {
 
-inline constexpr uint64_t kPolyT10Dif = 0x18BB7;      // T10 DIF, the built-in with a kernel of its own
-inline constexpr uint64_t kPolyCrc32 = 0x104C11DB7;   // CRC-32 of IEEE 802.3, here MSB-first
-inline constexpr uint64_t kPolyCrc16 = 0x11023;       // the library's CRC16
-inline constexpr uint64_t kPolyGCrc16 = 0x11021;      // gCRC16 of 3GPP TS 38.212
-inline constexpr uint64_t kPolyCrc24a = 0x1864CFB;    // gCRC24A
-inline constexpr uint64_t kPolyCrc24b = 0x1800063;    // gCRC24B
-inline constexpr uint64_t kPolyCrc24c = 0x1B2B117;    // gCRC24C
+inline constexpr uint64_t kPolyT10Dif = 0x18BB7;     // T10 DIF, the built-in with a kernel of its own
+inline constexpr uint64_t kPolyCrc32 = 0x104C11DB7;  // CRC-32 of IEEE 802.3, here MSB-first
+inline constexpr uint64_t kPolyCrc16 = 0x11023;      // the library's CRC16
+inline constexpr uint64_t kPolyGCrc16 = 0x11021;     // gCRC16 of 3GPP TS 38.212
+inline constexpr uint64_t kPolyCrc24a = 0x1864CFB;   // gCRC24A
+inline constexpr uint64_t kPolyCrc24b = 0x1800063;   // gCRC24B
+inline constexpr uint64_t kPolyCrc24c = 0x1B2B117;   // gCRC24C
 
 // In the order the generic entry tests them: the two most asked for first.
-inline constexpr uint64_t kCompiledPolys[] = {kPolyT10Dif, kPolyCrc32, kPolyCrc16, kPolyGCrc16,
+inline constexpr uint64_t kCompiledPolys[] = {kPolyT10Dif, kPolyCrc32,  kPolyCrc16, kPolyGCrc16,
                                               kPolyCrc24a, kPolyCrc24b, kPolyCrc24c};
 inline constexpr size_t kCompiledPolyCount = std::size(kCompiledPolys);
 

@@ -1,6 +1,6 @@
 // The finish of a CRC by folding and the kernels' common road: the last bytes
 // folded in, the reduction of a 128-bit value to the CRC, and the whole blocks
-// through a walk of one vector type (each kernel file instantiates crcByWalk).
+// through a walk of one vector type (each kernel file instantiates walkAndFinish).
 #pragma once
 
 #include <cstddef>
@@ -99,8 +99,8 @@ template <typename Keys>
 // block is left to fold in after the walk. Reads stay inside the message:
 // the caller's first 16 bytes, the block at src + r, and the whole blocks.
 template <typename Keys, typename FoldWhole>
-[[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, Block first, const Keys& keys,
-                                                    FoldWhole foldWhole) {
+[[gnu::always_inline]] inline uint32_t finishWithWalk(const uint8_t* src, size_t n, Block first, const Keys& keys,
+                                                      FoldWhole foldWhole) {
     // A walk of its own for blocks that start at the first byte: with the
     // offset a constant it runs a few instructions fewer, which made 256 and
     // 512 bytes at 512 bits 3 to 5 % faster.
@@ -121,31 +121,31 @@ inline constexpr size_t kLeastWalkBytes = kFewestKernelBytes / 16 * 16;
 // out first: at 512 bits that made 256 bytes a cycle faster, where the
 // library is closest to its peers, and 128 bytes a cycle slower.
 template <typename V, size_t kAcc, bool kTimesX32, bool kPasses, typename Keys>
-[[gnu::always_inline]] inline Block walkFolding(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+[[gnu::always_inline]] inline Block walkWithRegisters(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using W = Walk<V, Keys>;
     if constexpr (!kPasses && kAcc > 1 && kAcc * W::kRegBytes > kLeastWalkBytes) {
         if (end < kAcc * W::kRegBytes) [[unlikely]] {
-            return walkFolding<V, kAcc / 2, kTimesX32, false>(src, end, first, keys);
+            return walkWithRegisters<V, kAcc / 2, kTimesX32, false>(src, end, first, keys);
         }
     }
-    return W::template foldWholeBlocks<kAcc, kTimesX32, kPasses>(src, end, first, keys);
+    return W::template wholeBlocks<kAcc, kTimesX32, kPasses>(src, end, first, keys);
 }
 
-// The CRC as crcByFolding gives it, the whole blocks through a walk of V
+// The CRC as finishWithWalk gives it, the whole blocks through a walk of V
 // registers: with kPasses, for n from kShortWalkBelow on (at 128 bits, any
 // n a kernel is handed), four accumulators; without, for n below, four from
 // four registers of blocks on, two from two, one from one. The kernel files
 // instantiate it for their vector type.
 template <typename V, bool kPasses, typename Keys>
-[[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, const Keys& keys) {
+[[gnu::always_inline]] inline uint32_t walkAndFinish(const uint8_t* src, size_t n, Block first, const Keys& keys) {
     static_assert(V::kBlocks * 16 <= kLeastWalkBytes, "a register of whole blocks from the first length on");
     const auto walk = [&](size_t from, Block head) __attribute__((always_inline)) {
         // The wide lanes take x^32 with their keys; a single lane takes it after.
         constexpr bool kInLanes = V::kBlocks > 1;
-        const Block folded = walkFolding<V, kWalkRegisters, kInLanes, kPasses>(src + from, n - from, head, keys);
+        const Block folded = walkWithRegisters<V, kWalkRegisters, kInLanes, kPasses>(src + from, n - from, head, keys);
         return kInLanes ? folded : blockTimesX32(folded, keys.reduce());
     };
-    return crcByFolding(src, n, first, keys, walk);
+    return finishWithWalk(src, n, first, keys, walk);
 }
 
 }  // namespace lum::fold::inline LUM_ISA

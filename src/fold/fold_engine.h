@@ -243,7 +243,7 @@ struct Walk {
     // and at least kAcc registers, and with kPasses false below two passes, so
     // that no pass runs; every read lies in src[0..end).
     template <size_t kAcc, bool kTimesX32 = false, bool kPasses = true>
-    [[gnu::always_inline]] static Block foldWholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+    [[gnu::always_inline]] static Block wholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
         constexpr size_t kPassBytes = kAcc * kRegBytes;
         Regs<kAcc> acc;
 #pragma GCC unroll 8
@@ -252,10 +252,12 @@ struct Walk {
         const Reg stride = key<kAcc * V::kBlocks>(keys);
         size_t p = kPassBytes;
         if constexpr (kPasses) {
-            p = runPasses<kPassBytes, kFetchAhead>(src, p, end, [&](size_t at) __attribute__((always_inline)) {
+            p = runPasses<kPassBytes, kFetchAhead>(
+                src, p, end, [&](size_t at) __attribute__((always_inline)) {
 #pragma GCC unroll 8
-                for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
-            });
+                    for (size_t j = 0; j < kAcc; ++j)
+                        acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
+                });
         }
         // Every lane straight to the end, where the keys reach any distance.
         if constexpr (Keys::kLongestAdvance == kAnyAdvance && V::kBlocks > 1) {

@@ -28,32 +28,32 @@ using Block = simd::Vec128;
 // besides the message: each kernel file has code of its own for the rest.
 // 128 bits (kernel_pclmul.cpp), for n >= k128WalkFrom.
 template <typename Source>
-LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
+LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
 // The same, for every n >= 17 while the fold width is undecided, which it
 // first decides. Never inlined, link-time optimisation included: its call
 // would give every entry a frame to save registers in.
 template <typename Source>
-[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
-                                                 uint32_t* crcOut);
+[[gnu::noinline]] LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
+                                                   uint32_t* crcOut);
 // 256 bits (kernel_vpclmul_avx2.cpp) and 512 bits (kernel_vpclmul_avx512.cpp),
 // for n >= kWideFrom<Keys>, and only when the fold width allows them. Below
 // two passes of its walk (kShortWalkBelow) each width has a kernel of its
 // own: it runs no loop, and so carries no loop's set-up (a 256-byte call at
 // 512 bits ran 110 instructions with it, 100 without).
 template <typename Source>
-LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
+LumStatus kernel256Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
 template <typename Source>
-LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
+LumStatus kernel256(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
 template <typename Source>
-LumStatus foldCrc512Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
+LumStatus kernel512Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
 template <typename Source>
-LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
+LumStatus kernel512(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
 
 // Every walk keeps four registers of accumulators.
 inline constexpr size_t kWalkRegisters = 4;
 // Where a walk of registers of kRegBytes runs its first pass.
 template <size_t kRegBytes>
-inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters * kRegBytes;
+inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters* kRegBytes;
 
 // The 128-bit walk from eight blocks on. Below, one accumulator block by
 // block (fold_crc.h) is faster: in the walk, 80 to 127 bytes took up to 1.2
@@ -89,10 +89,10 @@ SourceList<CompiledPoly<kCompiledPolys[i]>..., CallerRecord> sourcesOf(std::inde
 using FoldSources = decltype(sourcesOf(std::make_index_sequence<kCompiledPolyCount>{}));
 
 // The kernels of a kernel file for every source, kept by [[gnu::used]] so that
-// each is built: `[[gnu::used]] constexpr auto kKernels = LUM_FOLD_KERNELS_FOR(foldCrc128);`.
-#define LUM_FOLD_KERNELS_FOR(kernel) \
+// each is built: `[[gnu::used]] constexpr auto kKernels = LUM_FOLD_KERNELS_FOR(kernel128);`.
+#define LUM_FOLD_KERNELS_FOR(kernel)                               \
     []<typename... Sources>(::lum::fold::SourceList<Sources...>) { \
-        return std::make_tuple(&kernel<Sources>...);                \
+        return std::make_tuple(&kernel<Sources>...);               \
     }(::lum::fold::FoldSources{})
 
 }  // namespace lum::fold

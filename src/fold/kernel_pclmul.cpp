@@ -9,8 +9,8 @@ namespace lum::fold {
 
 // Four blocks a pass with four registers.
 template <typename Source>
-LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector128, true>(src, n, first, keysOf(source));
+LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+    *crcOut = walkAndFinish<Vector128, true>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
@@ -18,13 +18,13 @@ LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, Source source, u
 // bits; the next may fold wider. A function of its own, so that the walks
 // call nothing and keep no frame.
 template <typename Source>
-[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
-                                                 uint32_t* crcOut) {
+[[gnu::noinline]] LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
+                                                   uint32_t* crcOut) {
     decideFoldWidth();
-    return foldCrc128(src, n, first, source, crcOut);
+    return kernel128(src, n, first, source, crcOut);
 }
 
-[[gnu::used]] constexpr auto k128BitKernels = LUM_FOLD_KERNELS_FOR(foldCrc128);
-[[gnu::used]] constexpr auto kDecidingKernels = LUM_FOLD_KERNELS_FOR(foldCrcDecidingWidth);
+[[gnu::used]] constexpr auto k128BitKernels = LUM_FOLD_KERNELS_FOR(kernel128);
+[[gnu::used]] constexpr auto kDecidingKernels = LUM_FOLD_KERNELS_FOR(kernel128DecidingWidth);
 
 }  // namespace lum::fold

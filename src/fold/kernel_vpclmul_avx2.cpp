@@ -8,18 +8,18 @@ namespace lum::fold {
 
 // Eight blocks a pass with four registers.
 template <typename Source>
-LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector256, true>(src, n, first, keysOf(source));
+LumStatus kernel256(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+    *crcOut = walkAndFinish<Vector256, true>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
 template <typename Source>
-LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector256, false>(src, n, first, keysOf(source));
+LumStatus kernel256Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+    *crcOut = walkAndFinish<Vector256, false>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
-[[gnu::used]] constexpr auto k256BitKernels = LUM_FOLD_KERNELS_FOR(foldCrc256);
-[[gnu::used]] constexpr auto k256BitShortKernels = LUM_FOLD_KERNELS_FOR(foldCrc256Short);
+[[gnu::used]] constexpr auto k256BitKernels = LUM_FOLD_KERNELS_FOR(kernel256);
+[[gnu::used]] constexpr auto k256BitShortKernels = LUM_FOLD_KERNELS_FOR(kernel256Short);
 
 }  // namespace lum::fold

@@ -9,18 +9,18 @@ namespace lum::fold {
 // Sixteen blocks a pass with four registers, the 2048-bit stride of a
 // caller's record.
 template <typename Source>
-LumStatus foldCrc512(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector512, true>(src, n, first, keysOf(source));
+LumStatus kernel512(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+    *crcOut = walkAndFinish<Vector512, true>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
 template <typename Source>
-LumStatus foldCrc512Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector512, false>(src, n, first, keysOf(source));
+LumStatus kernel512Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+    *crcOut = walkAndFinish<Vector512, false>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
-[[gnu::used]] constexpr auto k512BitKernels = LUM_FOLD_KERNELS_FOR(foldCrc512);
-[[gnu::used]] constexpr auto k512BitShortKernels = LUM_FOLD_KERNELS_FOR(foldCrc512Short);
+[[gnu::used]] constexpr auto k512BitKernels = LUM_FOLD_KERNELS_FOR(kernel512);
+[[gnu::used]] constexpr auto k512BitShortKernels = LUM_FOLD_KERNELS_FOR(kernel512Short);
 
 }  // namespace lum::fold

@@ -8,23 +8,23 @@
 #pragma once
 
 #if defined(__AVX512F__) && defined(__AVX512BW__) && defined(__VPCLMULQDQ__)
-#define LUM_ISA isa_avx512_vpclmul
+#    define LUM_ISA isa_avx512_vpclmul
 #elif defined(__AVX2__) && defined(__VPCLMULQDQ__)
-#define LUM_ISA isa_avx2_vpclmul
+#    define LUM_ISA isa_avx2_vpclmul
 #elif defined(__AVX512F__)
-#define LUM_ISA isa_avx512
+#    define LUM_ISA isa_avx512
 #elif defined(__AVX2__)
-#define LUM_ISA isa_avx2
+#    define LUM_ISA isa_avx2
 #elif defined(__AVX__) && defined(__PCLMUL__)
-#define LUM_ISA isa_avx_pclmul
+#    define LUM_ISA isa_avx_pclmul
 #elif defined(__AVX__)
-#define LUM_ISA isa_avx
+#    define LUM_ISA isa_avx
 #elif defined(__PCLMUL__)
-#define LUM_ISA isa_pclmul
+#    define LUM_ISA isa_pclmul
 #elif defined(__aarch64__) && defined(__ARM_FEATURE_CRYPTO)
-#define LUM_ISA isa_neon_pmull
+#    define LUM_ISA isa_neon_pmull
 #elif defined(__aarch64__)
-#define LUM_ISA isa_neon
+#    define LUM_ISA isa_neon
 #else
-#define LUM_ISA isa_base
+#    define LUM_ISA isa_base
 #endif

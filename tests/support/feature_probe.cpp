@@ -92,8 +92,6 @@ void resetFeatureCalls() {
     coreQuery();
     calls.store(0);
 }
-bool coreAllowsClmul() { return coreQuery()(0x800) != 0; }
-
 #if defined(__aarch64__)
 bool hardwareHasClmul() { return (getauxval(AT_HWCAP) & HWCAP_PMULL) != 0; }
 #else

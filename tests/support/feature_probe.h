@@ -16,9 +16,6 @@ void setFeatureAnswer(FeatureAnswer answer);
 uint64_t featureCalls();
 void resetFeatureCalls();
 
-// The core library's own answer for carry-less multiplication.
-bool coreAllowsClmul();
-
 // Whether this processor can run the carry-less paths, whatever the core says.
 bool hardwareHasClmul();
 
