@@ -10,7 +10,8 @@
 //   reduceToCrc, wordTimesX32Remainder, reduceWordToCrc, with keys.reduce()
 //
 // The road, one layer per role:
-//   dispatch by width  dispatchByWidth, here; kernelFor (fold_kernels.h) chooses
+//   dispatch by width  dispatchByWidth and kernelFor, here, with the kernels'
+//                      lengths of fold_kernels.h
 //   kernel             kernel128 (kernel_pclmul.cpp), kernel256[Short]
 //                      (kernel_vpclmul_avx2.cpp), kernel512[Short]
 //                      (kernel_vpclmul_avx512.cpp), each file compiled for its
@@ -34,7 +35,29 @@
 #include "gf2/instruction_set.h"
 #include "lumee9.h"
 
+namespace lum::fold {
+
+// What a folding call of n >= 17 bytes runs: the few blocks inline, or one
+// of the kernels of fold_kernels.h.
+enum class Kernel : uint8_t { kFewBlocks, k128, kDecidingWidth, k256Short, k256, k512Short, k512 };
+
+}  // namespace lum::fold
+
 namespace lum::fold::inline LUM_ISA {
+
+// The kernel for n >= 17 bytes at a fold width: a pure function of the two,
+// so that a table can pin it. The widest first: one comparison reaches it,
+// and its flags the next. Until the width is decided a kernel of its own
+// decides it and folds at 128 bits.
+template <typename Keys>
+constexpr Kernel kernelFor(FoldWidth width, size_t n) {
+    if (n >= kWideFrom<Keys>) {
+        if (kWideWalks && width > FoldWidth::k256) return n < kShortWalkBelow<64> ? Kernel::k512Short : Kernel::k512;
+        if (kWideWalks && width == FoldWidth::k256) return n < kShortWalkBelow<32> ? Kernel::k256Short : Kernel::k256;
+        if (width == FoldWidth::kUnknown) return Kernel::kDecidingWidth;
+    }
+    return n >= k128WalkFrom ? Kernel::k128 : Kernel::kFewBlocks;
+}
 
 // Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, and
 // returns lumStatusOk: through the kernel kernelFor chooses, each reached by

@@ -1,6 +1,6 @@
 // The kernels: the engine's walks built for each instruction set, each in a
 // file of its own compiled for it, for every source of constants the library
-// folds with; and the choice among them, by width and length.
+// folds with, and the lengths at which each takes over (fold.h chooses).
 #pragma once
 
 #include <algorithm>
@@ -11,7 +11,6 @@
 
 #include "fold/compiled_polys.h"
 #include "fold/fold_keys.h"
-#include "fold/fold_width.h"
 #include "fold/vec128.h"
 #include "gf2/instruction_set.h"
 #include "lumee9.h"
@@ -75,10 +74,6 @@ inline constexpr bool kWideWalks = true;
 inline constexpr bool kWideWalks = false;
 #endif
 
-// What a folding call of n >= 17 bytes runs: the few blocks inline, or one
-// of the kernels above.
-enum class Kernel : uint8_t { kFewBlocks, k128, kDecidingWidth, k256Short, k256, k512Short, k512 };
-
 template <typename... Sources>
 struct SourceList {};
 
@@ -98,20 +93,6 @@ using FoldSources = decltype(sourcesOf(std::make_index_sequence<kCompiledPolyCou
 }  // namespace lum::fold
 
 namespace lum::fold::inline LUM_ISA {
-
-// The kernel for n >= 17 bytes at a fold width: a pure function of the two,
-// so that a table can pin it. The widest first: one comparison reaches it,
-// and its flags the next. Until the width is decided a kernel of its own
-// decides it and folds at 128 bits.
-template <typename Keys>
-constexpr Kernel kernelFor(FoldWidth width, size_t n) {
-    if (n >= kWideFrom<Keys>) {
-        if (kWideWalks && width > FoldWidth::k256) return n < kShortWalkBelow<64> ? Kernel::k512Short : Kernel::k512;
-        if (kWideWalks && width == FoldWidth::k256) return n < kShortWalkBelow<32> ? Kernel::k256Short : Kernel::k256;
-        if (width == FoldWidth::kUnknown) return Kernel::kDecidingWidth;
-    }
-    return n >= k128WalkFrom ? Kernel::k128 : Kernel::kFewBlocks;
-}
 
 // floor(x^96 / P') = floor(x^64 / P') * x^32 + (a quotient below x^32), for
 // every source that has it.
