@@ -1,7 +1,6 @@
 // The table-driven kernel: the folding walk over a caller's record, and over
 // the built-in records with their constants folded into the code.
 #include <cstddef>
-#include <tuple>
 #include <utility>
 
 #include "crc_generic/builtin_polys.h"
@@ -41,9 +40,15 @@ LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, u
     return optPolyCrc(src, static_cast<size_t>(len), init, fold::CompiledKeys<kPoly>{}, crcOut);
 }
 
-// An instance for each built-in record, kept by [[gnu::used]] so that each is built.
-[[gnu::used]] constexpr auto kBuiltInKernels = []<size_t... i>(std::index_sequence<i...>) {
-    return std::make_tuple(&ownCRCBuiltInFold_8u<kRecordPolys[i]>...);
-}(std::make_index_sequence<kRecordPolys.size()>{});
+// An instance for each built-in record. Explicit instances, not addresses
+// kept with [[gnu::used]]: the link-time optimiser then inlines each into the
+// entry's compare that leads to it, as it does for a function nothing else uses.
+static_assert(kRecordPolys.size() == 6, "an instance for each built-in record");
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[0]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[1]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[2]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[3]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[4]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[5]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
 
 }  // namespace lum
