@@ -35,7 +35,8 @@ inline constexpr auto builtInOptPolys = [] {
 }();
 static_assert(builtInOptPolys.size() == 6 && builtInOptPolys.back().poly != 0, "six records, every one filled");
 
-constexpr const LumCRCOptPoly& builtInRecordOf(uint64_t poly) {
+// Compile time only: the published values below name their records by polynomial.
+consteval const LumCRCOptPoly& builtInRecordOf(uint64_t poly) {
     for (const LumCRCOptPoly& record : builtInOptPolys) {
         if (record.poly == poly) return record;
     }
