@@ -30,16 +30,11 @@ template <uint32_t kWidth>
 [[gnu::noinline]] LumStatus crcOfOtherPoly(const uint8_t* src, int32_t len, uint64_t poly, const LumCRCOptPoly* optPoly,
                                            uint32_t init, uint32_t* crcOut) {
     switch (gf2::degree(poly)) {
-        case 8:
-            return crcOfWidth<8>(src, len, poly, optPoly, init, crcOut);
-        case 16:
-            return crcOfWidth<16>(src, len, poly, optPoly, init, crcOut);
-        case 24:
-            return crcOfWidth<24>(src, len, poly, optPoly, init, crcOut);
-        case 32:
-            return crcOfWidth<32>(src, len, poly, optPoly, init, crcOut);
-        default:
-            return lumStatusBadCrcWidth;
+        case 8: return crcOfWidth<8>(src, len, poly, optPoly, init, crcOut);
+        case 16: return crcOfWidth<16>(src, len, poly, optPoly, init, crcOut);
+        case 24: return crcOfWidth<24>(src, len, poly, optPoly, init, crcOut);
+        case 32: return crcOfWidth<32>(src, len, poly, optPoly, init, crcOut);
+        default: return lumStatusBadCrcWidth;
     }
 }
 
