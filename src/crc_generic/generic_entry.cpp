@@ -70,10 +70,9 @@ template <size_t kLo, size_t kHi>
     } else {
         constexpr size_t kMid = kLo + (kHi - kLo - 1) / 2;
         if (poly == kSearchedPolys[kMid]) return compiledPolyCrc<kSearchedPolys[kMid]>(src, len, init, crcOut);
-        if constexpr (kHi - kLo > 1) {
-            if (poly < kSearchedPolys[kMid]) return searchCompiled<kLo, kMid>(src, len, poly, optPoly, init, crcOut);
-        }
-        return searchCompiled<kMid + 1, kHi>(src, len, poly, optPoly, init, crcOut);
+        // "Above", with the compare of the test for equality: one compare for both.
+        if (poly > kSearchedPolys[kMid]) return searchCompiled<kMid + 1, kHi>(src, len, poly, optPoly, init, crcOut);
+        return searchCompiled<kLo, kMid>(src, len, poly, optPoly, init, crcOut);
     }
 }
 
