@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "crc_generic/opt_poly.h"
 #include "crc_model.h"
 #include "feature_probe.h"
+#include "fold/fold.h"
 #include "fold/fold_crc.h"
 #include "fold/fold_engine.h"
 #include "fold/fold_keys.h"
@@ -108,7 +108,7 @@ class FoldEngine : public ::testing::TestWithParam<Source> {
 protected:
     void SetUp() override {
         if (!lumtest::hardwareHasClmul()) GTEST_SKIP() << "no carry-less multiply here";
-        record_ = lum::makeOptPoly(GetParam().poly);
+        record_ = lum::fold::makeOptPoly(GetParam().poly);
     }
     uint32_t model(const Bytes& bytes) const { return lumtest::modelCrc(bytes, GetParam().poly); }
     template <typename F>
@@ -255,12 +255,12 @@ template <size_t kLanes, size_t kAcc, bool kTimesX32, typename Keys>
 Bytes softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using V = lumtest::SoftVector<kLanes>;
     const lumtest::ReadWindow window(src, end);
-    return bytesOf(lum::fold::Walk<V, Keys>::template foldWholeBlocks<kAcc, kTimesX32>(src, end, laneOf(first), keys));
+    return bytesOf(lum::fold::Walk<V, Keys>::template wholeBlocks<kAcc, kTimesX32>(src, end, laneOf(first), keys));
 }
 
 template <size_t kLanes, size_t kAcc>
 void checkSoftWalk(const Source& source) {
-    const LumCRCOptPoly record = lum::makeOptPoly(source.poly);
+    const LumCRCOptPoly record = lum::fold::makeOptPoly(source.poly);
     constexpr size_t kFetchAhead = lum::fold::kPrefetchDistance<kLanes>;
     const size_t longest = 3 * kLanes * kAcc * 16 + 16 * kLanes + kFetchAhead + 16 * kLanes * kAcc;
     const Bytes message = lumtest::randomBytes(longest, 6);
@@ -334,25 +334,26 @@ protected:
     }
     template <typename Keys>
     static uint32_t runKernel(FoldWidth width, const uint8_t* src, size_t n, Block first, const Keys& keys) {
+        using Source = decltype(keys.source());
         // The kernel the library hands n to: below two passes, the short one.
         uint32_t crc = 0;
         switch (width) {
             case FoldWidth::k512:
                 if constexpr (lum::fold::kWideWalks) {
-                    const auto kernel = n < lum::fold::kShortWalkBelow<64> ? lum::fold::foldCrc512Short<Keys>
-                                                                           : lum::fold::foldCrc512<Keys>;
-                    kernel(src, n, first, keys, &crc);
+                    const auto kernel = n < lum::fold::kShortWalkBelow<64> ? lum::fold::kernel512Short<Source>
+                                                                           : lum::fold::kernel512<Source>;
+                    kernel(src, n, first, keys.source(), &crc);
                 }
                 break;
             case FoldWidth::k256:
                 if constexpr (lum::fold::kWideWalks) {
-                    const auto kernel = n < lum::fold::kShortWalkBelow<32> ? lum::fold::foldCrc256Short<Keys>
-                                                                           : lum::fold::foldCrc256<Keys>;
-                    kernel(src, n, first, keys, &crc);
+                    const auto kernel = n < lum::fold::kShortWalkBelow<32> ? lum::fold::kernel256Short<Source>
+                                                                           : lum::fold::kernel256<Source>;
+                    kernel(src, n, first, keys.source(), &crc);
                 }
                 break;
             default:
-                lum::fold::foldCrc128(src, n, first, keys, &crc);
+                lum::fold::kernel128(src, n, first, keys.source(), &crc);
                 break;
         }
         return crc;
@@ -363,7 +364,7 @@ TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
     // Named references, not a structured binding: the lambda below captures them.
     const HardwareWalk& walk = std::get<0>(GetParam());
     const Source& source = std::get<1>(GetParam());
-    const LumCRCOptPoly record = lum::makeOptPoly(source.poly);
+    const LumCRCOptPoly record = lum::fold::makeOptPoly(source.poly);
     const size_t fetchAhead =
         walk.width == FoldWidth::k128 ? lum::fold::kPrefetchDistance<1> : lum::fold::kPrefetchDistance<2>;
     const Bytes message = lumtest::randomBytes(fetchAhead + 4 * walk.pass, 7);
@@ -389,6 +390,53 @@ INSTANTIATE_TEST_SUITE_P(EveryWidth, HardwareWalks,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+// The kernel each width and length runs: a process capped at 256 bits must
+// never reach a 512-bit kernel (it would fault on a processor with VPCLMULQDQ
+// and AVX2 but no AVX-512), nor one at 128 bits a wide one; and the lengths at
+// which the walks take over, for compiled keys and for a caller's record.
+TEST(KernelChoice, FollowsTheWidthAndTheLength) {
+    using lum::fold::Kernel;
+    using Compiled = CompiledKeys<0x11023>;
+    struct Case {
+        FoldWidth width;
+        size_t n;
+        Kernel compiled;
+        Kernel record;
+    };
+    constexpr size_t kMiB = size_t{1} << 20;
+    const Case cases[] = {
+        {FoldWidth::k128, 17, Kernel::kFewBlocks, Kernel::kFewBlocks},
+        {FoldWidth::k128, 127, Kernel::kFewBlocks, Kernel::kFewBlocks},
+        {FoldWidth::k128, 128, Kernel::k128, Kernel::k128},
+        {FoldWidth::k128, kMiB, Kernel::k128, Kernel::k128},
+        {FoldWidth::kUnknown, 79, Kernel::kFewBlocks, Kernel::kFewBlocks},
+        {FoldWidth::kUnknown, 80, Kernel::kDecidingWidth, Kernel::kFewBlocks},
+        {FoldWidth::kUnknown, 127, Kernel::kDecidingWidth, Kernel::kFewBlocks},
+        {FoldWidth::kUnknown, 128, Kernel::kDecidingWidth, Kernel::kDecidingWidth},
+#if defined(__x86_64__)
+        {FoldWidth::k256, 79, Kernel::kFewBlocks, Kernel::kFewBlocks},
+        {FoldWidth::k256, 80, Kernel::k256Short, Kernel::kFewBlocks},
+        {FoldWidth::k256, 128, Kernel::k256Short, Kernel::k256Short},
+        {FoldWidth::k256, 255, Kernel::k256Short, Kernel::k256Short},
+        {FoldWidth::k256, 256, Kernel::k256, Kernel::k256},
+        {FoldWidth::k256, 512, Kernel::k256, Kernel::k256},
+        {FoldWidth::k256, kMiB, Kernel::k256, Kernel::k256},
+        {FoldWidth::k512, 79, Kernel::kFewBlocks, Kernel::kFewBlocks},
+        {FoldWidth::k512, 80, Kernel::k512Short, Kernel::kFewBlocks},
+        {FoldWidth::k512, 128, Kernel::k512Short, Kernel::k512Short},
+        {FoldWidth::k512, 511, Kernel::k512Short, Kernel::k512Short},
+        {FoldWidth::k512, 512, Kernel::k512, Kernel::k512},
+        {FoldWidth::k512, kMiB, Kernel::k512, Kernel::k512},
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(lum::fold::kernelFor<Compiled>(c.width, c.n), c.compiled)
+            << "compiled keys, width " << static_cast<int>(c.width) << ", " << c.n << " bytes";
+        EXPECT_EQ(lum::fold::kernelFor<RecordKeys>(c.width, c.n), c.record)
+            << "a record, width " << static_cast<int>(c.width) << ", " << c.n << " bytes";
+    }
+}
 
 #if defined(__x86_64__)
 // What the library finds the machine supports, against the compiler's own
@@ -440,8 +488,8 @@ TEST(FoldWidthChoice, TheFirstFoldingCallDecidesTheWidth) {
     const Bytes message = lumtest::randomBytes(256, 8);
     lum::fold::allowedFoldWidthCache.store(FoldWidth::kUnknown);
     uint32_t crc = 0;
-    lum::fold::foldCrc(message.data(), message.size(), lum::simd::loadBigEndian(message.data()),
-                       CompiledKeys<0x18BB7>{}, &crc);
+    lum::fold::dispatchByWidth(message.data(), message.size(), lum::simd::loadBigEndian(message.data()),
+                               CompiledKeys<0x18BB7>{}, &crc);
     EXPECT_EQ(crc, lumtest::modelCrc(message, 0x18BB7));
     EXPECT_EQ(lum::fold::cachedFoldWidth(),
               lum::fold::cappedFoldWidth(lum::fold::widestSupportedFoldWidth(), std::getenv("LUM_DISABLE_FEATURES")));

@@ -82,7 +82,9 @@ uint32_t model(const std::vector<uint8_t>& data, size_t len, uint64_t poly, uint
     return lumtest::modelCrc(lumtest::bitsOf(data.data(), len), poly, init);
 }
 
-// Every length to 300, the lane boundaries of 512 and 1024 bytes, and some longer.
+// Every length to 300 (the short paths, the few blocks, the 128-bit walk and
+// the wide kernels that run no pass), around two and four passes of the
+// 512-bit walk (512 and 1024 bytes), and some longer.
 std::vector<size_t> sweepLengths() {
     std::vector<size_t> lengths;
     for (size_t len = 1; len <= 300; ++len) lengths.push_back(len);

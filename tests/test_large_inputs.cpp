@@ -69,7 +69,8 @@ TEST(LargeByteStream, EveryExportAtTheLongestLengthOnTheCarrylessPath) {
     }
 }
 
-// The bitwise loop takes some 8 ns a byte: one export covers the family's loop.
+// The portable path is the slowest at this length, and the four fixed CRCs
+// share its code: one export covers the family's loop.
 TEST(LargeByteStream, TheLongestLengthOnThePortablePath) {
     SparseBuffer buffer(kHead, kMaxLen, kTail);
     ScopedFeatureAnswer probe(FeatureAnswer::Zero);

@@ -7,28 +7,19 @@
 #include <cstdint>
 
 #if defined(__x86_64__)
-#include <cpuid.h>
-
 #include "feature_detection.h"
 #endif
 
 namespace {
 
 #if defined(__x86_64__)
-// The library's needs from CPUID leaf 1's ECX and XCR0: PCLMULQDQ, AVX, and an
-// operating system that saves the YMM state (OSXSAVE says XGETBV may be asked).
+// The core's own rule on CPUID leaf 1's ECX and XCR0: carry-less multiply is
+// allowed only with AVX and an operating system that saves the YMM state.
 bool runsTheLibrary(uint32_t ecx, uint64_t xcr0) {
-    constexpr uint32_t kNeeded = bit_PCLMUL | bit_AVX | bit_OSXSAVE;
-    using lum::features::kYmmState;
-    return (ecx & kNeeded) == kNeeded && (xcr0 & kYmmState) == kYmmState;
+    return (lum::features::processorFeaturesOf({ecx, 0, 0, xcr0}) & lumFeatureClmul) != 0;
 }
 
-bool thisProcessorRunsTheLibrary() {
-    unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
-    if (__get_cpuid(1, &eax, &ebx, &ecx, &edx) == 0) return false;
-    const uint64_t xcr0 = (ecx & bit_OSXSAVE) != 0 ? lum::features::readXcr0() : 0;
-    return runsTheLibrary(ecx, xcr0);
-}
+bool thisProcessorRunsTheLibrary() { return (lum::features::detectProcessorFeatures() & lumFeatureClmul) != 0; }
 #else
 // Other targets' builds need no more than the architecture they are built for.
 bool runsTheLibrary(uint32_t, uint64_t) { return true; }

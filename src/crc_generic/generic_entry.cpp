@@ -1,7 +1,12 @@
 // lumsCRC_8u: checks in the library's order, then one of three kernels.
-#include "crc_generic/builtin_polys.h"
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "crc_generic/kernels.h"
 #include "crc_generic/opt_poly.h"
+#include "fold/compiled_polys.h"
 #include "frame/arg_checks.h"
 #include "gf2/gf2.h"
 #include "lumee9.h"
@@ -33,6 +38,55 @@ template <uint32_t kWidth>
     }
 }
 
+// The kernel of a compiled polynomial. Built-ins never look at the caller's record.
+template <uint64_t kPoly>
+[[gnu::always_inline]] inline LumStatus compiledPolyCrc(const uint8_t* src, int32_t len, uint32_t init,
+                                                        uint32_t* crcOut) {
+    if constexpr (kPoly == fold::kPolyT10Dif) {
+        return ownCRC18BB7Fold_8u(src, init, len, 16, nullptr, crcOut);
+    } else {
+        return ownCRCBuiltInFold_8u<kPoly>(src, init, len, crcOut);
+    }
+}
+
+// The first polynomials of the list, the most asked for, are tested first,
+// one compare each; the others by a search tree over their values, as a
+// switch compiles: a chain of compares instead made the last of them 7 to 9 %
+// slower at 8 to 40 bytes (bench/RESULTS.md, AMD EPYC Zen 3).
+inline constexpr size_t kTestedFirst = 2;
+inline constexpr auto kSearchedPolys = [] {
+    std::array<uint64_t, fold::kCompiledPolyCount - kTestedFirst> polys{};
+    std::copy(std::begin(fold::kCompiledPolys) + kTestedFirst, std::end(fold::kCompiledPolys), polys.begin());
+    std::sort(polys.begin(), polys.end());
+    return polys;
+}();
+
+// Every polynomial of kSearchedPolys[kLo, kHi) to its kernel, any other to crcOfOtherPoly.
+template <size_t kLo, size_t kHi>
+[[gnu::always_inline]] inline LumStatus searchCompiled(const uint8_t* src, int32_t len, uint64_t poly,
+                                                       const LumCRCOptPoly* optPoly, uint32_t init, uint32_t* crcOut) {
+    if constexpr (kLo == kHi) {
+        return crcOfOtherPoly(src, len, poly, optPoly, init, crcOut);
+    } else {
+        constexpr size_t kMid = kLo + (kHi - kLo - 1) / 2;
+        if (poly == kSearchedPolys[kMid]) return compiledPolyCrc<kSearchedPolys[kMid]>(src, len, init, crcOut);
+        // "Above", with the compare of the test for equality: one compare for both.
+        if (poly > kSearchedPolys[kMid]) return searchCompiled<kMid + 1, kHi>(src, len, poly, optPoly, init, crcOut);
+        return searchCompiled<kLo, kMid>(src, len, poly, optPoly, init, crcOut);
+    }
+}
+
+template <size_t i = 0>
+[[gnu::always_inline]] inline LumStatus crcOfPoly(const uint8_t* src, int32_t len, uint64_t poly,
+                                                  const LumCRCOptPoly* optPoly, uint32_t init, uint32_t* crcOut) {
+    if constexpr (i < kTestedFirst) {
+        if (poly == fold::kCompiledPolys[i]) return compiledPolyCrc<fold::kCompiledPolys[i]>(src, len, init, crcOut);
+        return crcOfPoly<i + 1>(src, len, poly, optPoly, init, crcOut);
+    } else {
+        return searchCompiled<0, kSearchedPolys.size()>(src, len, poly, optPoly, init, crcOut);
+    }
+}
+
 }  // namespace
 }  // namespace lum
 
@@ -42,19 +96,7 @@ LUM_API LumStatus lumsCRC_8u(const uint8_t* src, int32_t len, uint64_t poly, con
                              uint32_t init, uint32_t* crcOut) {
     using namespace lum;
     if (const LumStatus status = checkBufferArgs(src, len, crcOut); status != lumStatusOk) return status;
-    // The two polynomials most asked for first. Built-ins never look at the caller's record.
-    if (poly == kT10DifPoly) return ownCRC18BB7Fold_8u(src, init, len, 16, nullptr, crcOut);
-    if (poly == kCrc32Poly) return ownCRCBuiltInFold_8u<kCrc32Index>(src, init, len, crcOut);
-    // The lookup's compares lead straight to the walk of each other built-in.
-    static_assert(std::size(builtInOptPolys) == 6 && kCrc32Index == 5, "a case for each other built-in");
-    switch (builtInIndexOf(poly)) {
-        case 0: return ownCRCBuiltInFold_8u<0>(src, init, len, crcOut);
-        case 1: return ownCRCBuiltInFold_8u<1>(src, init, len, crcOut);
-        case 2: return ownCRCBuiltInFold_8u<2>(src, init, len, crcOut);
-        case 3: return ownCRCBuiltInFold_8u<3>(src, init, len, crcOut);
-        case 4: return ownCRCBuiltInFold_8u<4>(src, init, len, crcOut);
-        default: return crcOfOtherPoly(src, len, poly, optPoly, init, crcOut);
-    }
+    return crcOfPoly(src, len, poly, optPoly, init, crcOut);
 }
 
 }  // extern "C"

@@ -21,13 +21,10 @@ namespace lum {
 LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,
                                const LumCRCOptPoly* optPoly, uint32_t* crcOut);
 
-// The same walk for built-in record kIndex (see builtInOptPolys), its
-// constants compiled in; no record is read at run time.
-template <size_t kIndex>
+// The same walk for a built-in polynomial (builtin_polys.h), its constants
+// compiled in; no record is read at run time.
+template <uint64_t kPoly>
 LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut);
-
-// The T10 DIF polynomial, the one built-in served by a kernel of its own.
-inline constexpr uint64_t kT10DifPoly = 0x18BB7;
 
 // Folds with the constants of 0x18BB7 compiled in; optPoly is not read.
 LumStatus ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t width,

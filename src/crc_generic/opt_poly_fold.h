@@ -6,11 +6,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "fold/fold_crc.h"
+#include "fold/fold.h"
 #include "fold/vec128.h"
+#include "gf2/instruction_set.h"
 #include "lumee9.h"
 
-namespace lum {
+namespace lum::inline LUM_ISA {
 
 using simd::Vec128;
 
@@ -21,8 +22,8 @@ inline Vec128 initOnTop(uint32_t init, uint32_t shift) { return simd::fromTopWor
 // Below 16 bytes the message M is read as one number and I' moved down beside
 // it by a byte shuffle: from 4 bytes on to M + I' * x^(8 len - 32), and for 1 to
 // 3 bytes straight to the word M * x^32 + I' * x^(8 len).
-[[gnu::always_inline]] inline uint32_t shortCrc(const uint8_t* src, size_t len, Vec128 initTop,
-                                                const fold::ReduceConstants& reduce) {
+template <typename Reduce>
+[[gnu::always_inline]] inline uint32_t shortCrc(const uint8_t* src, size_t len, Vec128 initTop, const Reduce& reduce) {
     const Vec128 message = simd::loadShortNumber(src, len);
     if (len >= 4) return fold::reduceToCrc(message ^ simd::topBytesDown(initTop, simd::topDownControl(len)), reduce);
     const Vec128 word = simd::halvesUp32(message) ^ simd::topBytesDown(initTop, simd::topDownControl(len + 4));
@@ -33,18 +34,18 @@ inline Vec128 initOnTop(uint32_t init, uint32_t shift) { return simd::fromTopWor
 template <typename Keys>
 [[gnu::always_inline]] inline LumStatus optPolyCrc(const uint8_t* src, size_t len, uint32_t init, const Keys& keys,
                                                    uint32_t* crcOut) {
-    const fold::ReduceConstants reduce = keys.reduce();
+    const auto reduce = keys.reduce();
     const Vec128 initTop = initOnTop(init, reduce.shift);
     // The first 16 bytes with I' over them, read only once len is known to hold them.
     const auto firstBlock = [&]() __attribute__((always_inline)) { return simd::loadBigEndian(src) ^ initTop; };
     const auto byFolding = [&]() __attribute__((always_inline)) {
-        return fold::foldCrc(src, len, firstBlock(), keys, crcOut);
+        return fold::dispatchByWidth(src, len, firstBlock(), keys, crcOut);
     };
     // Long messages are told apart first: their road then takes one test fewer.
     // A caller's record tells its kernels' lengths apart before that, so that
     // they jump away after one test, not two (1 to 2 % from 129 to 300 bytes at
     // 128 bits); built-in constants keep one test for 8 and 16 bytes (7 %).
-    if constexpr (!Keys::kEveryAdvance) {
+    if constexpr (!Keys::kKeysInCode) {
         if (len >= fold::kWideFrom<Keys>) return byFolding();
     }
     if (len > 16) return byFolding();
@@ -53,4 +54,4 @@ template <typename Keys>
     return lumStatusOk;
 }
 
-}  // namespace lum
+}  // namespace lum::inline LUM_ISA

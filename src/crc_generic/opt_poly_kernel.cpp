@@ -1,5 +1,8 @@
 // The table-driven kernel: the folding walk over a caller's record, and over
 // the built-in records with their constants folded into the code.
+#include <cstddef>
+#include <utility>
+
 #include "crc_generic/builtin_polys.h"
 #include "crc_generic/kernels.h"
 #include "crc_generic/opt_poly_fold.h"
@@ -32,18 +35,20 @@ LumStatus ownCRCOptPolyFold_8u(const uint8_t* src, uint32_t init, int32_t len, u
     }
 }
 
-template <size_t kIndex>
+template <uint64_t kPoly>
 LumStatus ownCRCBuiltInFold_8u(const uint8_t* src, uint32_t init, int32_t len, uint32_t* crcOut) {
-    using Keys = fold::CompiledKeys<builtInOptPolys[kIndex].poly>;
-    return optPolyCrc(src, static_cast<size_t>(len), init, Keys{}, crcOut);
+    return optPolyCrc(src, static_cast<size_t>(len), init, fold::CompiledKeys<kPoly>{}, crcOut);
 }
 
-static_assert(std::size(builtInOptPolys) == 6, "one instance for each built-in record");
-template LumStatus ownCRCBuiltInFold_8u<0>(const uint8_t*, uint32_t, int32_t, uint32_t*);
-template LumStatus ownCRCBuiltInFold_8u<1>(const uint8_t*, uint32_t, int32_t, uint32_t*);
-template LumStatus ownCRCBuiltInFold_8u<2>(const uint8_t*, uint32_t, int32_t, uint32_t*);
-template LumStatus ownCRCBuiltInFold_8u<3>(const uint8_t*, uint32_t, int32_t, uint32_t*);
-template LumStatus ownCRCBuiltInFold_8u<4>(const uint8_t*, uint32_t, int32_t, uint32_t*);
-template LumStatus ownCRCBuiltInFold_8u<5>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+// An instance for each built-in record. Explicit instances, not addresses
+// kept with [[gnu::used]]: the link-time optimiser then inlines each into the
+// entry's compare that leads to it, as it does for a function nothing else uses.
+static_assert(kRecordPolys.size() == 6, "an instance for each built-in record");
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[0]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[1]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[2]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[3]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[4]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
+template LumStatus ownCRCBuiltInFold_8u<kRecordPolys[5]>(const uint8_t*, uint32_t, int32_t, uint32_t*);
 
 }  // namespace lum

@@ -3,7 +3,7 @@
 
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
-#include "fold/fold_crc.h"
+#include "fold/fold.h"
 #include "frame/arg_checks.h"
 #include "frame/feature_gate.h"
 #include "gf2/message_number.h"
@@ -34,16 +34,14 @@ static_assert(firstByteMask(3) == 0xF8 && lastByteMask(6) == 0x3F && lastByteMas
 static_assert(firstByteMask(8) == 0x00 && firstByteMask(33) == 0xFE);
 static_assert(firstByteMask(31) == 0x00 && firstByteMask(32) == 0xFF);
 
-// Up to 16 bytes the message polynomial M itself is reduced, no fold: up to 8
-// bytes it is one word; else H's halves times x^96 and x^64 mod P' added to L
-// give a word congruent to M.
+// Up to 16 bytes the message polynomial M itself is reduced, no fold, by the
+// engine's reductions: M * x^n mod P is the CRC. One word takes the word's
+// two products; two take the block's three.
 template <const StdCrc& crc>
 uint32_t shortClmulCrc(const ShortMessage& m) {
-    constexpr fold::ReduceConstants kReduce = StdCrcKeys<crc>::reduce();
+    constexpr auto kReduce = StdCrcKeys<crc>::reduce();
     if (m.oneWord) return fold::wordTimesX32Remainder(simd::fromLowWord(m.low), kReduce) >> kReduce.shift;
-    const simd::Vec128 halves = simd::makeVec(m.high >> 32, m.high & 0xFFFFFFFF);  // times x^96 (hi), x^64 (lo)
-    const simd::Vec128 word = simd::clmulFold(halves, fold::reduceKeys(kReduce)) ^ simd::fromLowWord(m.low);
-    return fold::wordTimesX32Remainder(word, kReduce) >> kReduce.shift;
+    return fold::reduceToCrc(simd::makeVec(m.high, m.low), kReduce);
 }
 
 // c's bits from bit position dstBitOffset (mod 32, at most 8 once checked) on,
@@ -84,7 +82,7 @@ template <const StdCrc& crc>
         const size_t n = messageBytes(bitLen);
         const simd::Vec128 block0 = simd::loadBigEndian(src) & fold::blockMask(firstByteMask(srcBitOffset), 0xFF);
         uint32_t wholeBytes = 0;
-        fold::foldCrc(src, n, block0, StdCrcKeys<crc>{}, &wholeBytes);
+        fold::dispatchByWidth(src, n, block0, StdCrcKeys<crc>{}, &wholeBytes);
         const auto cleared = static_cast<uint8_t>(src[n - 1] & ~lastByteMask(bitLen));
         placeCrc(dst, dstBitOffset, wholeBytes ^ (crc.tables.slice[0][cleared] >> (32 - crc.width)), crc.width / 8);
         return lumStatusOk;

@@ -1,8 +1,8 @@
 // The four fixed CRCs over whole bytes: one template, four parameter rows.
 #include "crc_std/portable_crc.h"
 #include "crc_std/std_crc.h"
+#include "fold/fold.h"
 #include "frame/arg_checks.h"
-#include "fold/fold_crc.h"
 #include "frame/feature_gate.h"
 #include "lumee9.h"
 
@@ -16,7 +16,7 @@ constexpr int32_t kLongestPortableOnly = 16;
 // the entry keeps inline, then saves no registers for it.
 template <const StdCrc& crc>
 [[gnu::noinline]] LumStatus longCrcOfBytes(const uint8_t* src, size_t n, uint32_t* crcOut) {
-    if (clmulAllowed()) return fold::foldCrc(src, n, simd::loadBigEndian(src), StdCrcKeys<crc>{}, crcOut);
+    if (clmulAllowed()) return fold::dispatchByWidth(src, n, simd::loadBigEndian(src), StdCrcKeys<crc>{}, crcOut);
     *crcOut = portableCrc<crc>(src, n, 0xFF, 0xFF);
     return lumStatusOk;
 }

@@ -28,12 +28,6 @@ static_assert(kSliceBytes == 8, "a step takes one 64-bit word");
     return fromLow ^ fromHigh;
 }
 
-// AND-mask for a number of `bytes` bytes: `first` on its top byte.
-constexpr uint64_t topByteMask(uint8_t first, size_t bytes) {
-    return ~(static_cast<uint64_t>(static_cast<uint8_t>(~first)) << (8 * (bytes - 1)));
-}
-static_assert(topByteMask(0xF0, 3) == 0xFFFFFFFFFFF0FFFFu && topByteMask(0xFF, 8) == ~uint64_t{0});
-
 // c times the constant k, a product below 2^63: one shift and XOR for each
 // set bit of k, unrolled at compile time, for no loop and no test at run time.
 template <uint32_t k, size_t... bit>
@@ -74,30 +68,10 @@ template <const StdCrc& crc>
 // later step takes a whole word that ends inside the message.
 constexpr size_t leadingBytes(size_t n) { return (n - 1) % 8 + 1; }
 
-inline uint64_t leadingNumber(const uint8_t* src, size_t head, uint8_t first) {
-    return readNumber(src, head) & topByteMask(first, head);
-}
-
 // The step over the last word, `last` on its last byte, and the n-bit CRC.
 template <const StdCrc& crc>
 [[gnu::always_inline]] inline uint32_t lastStep(uint32_t r, uint64_t v, uint8_t last) {
     return sliceStep(r, v & topByteMask(last, 1), crc.tables) >> (32 - crc.width);
-}
-
-// 1 to 16 message bytes as the number M = high * x^64 + low, the first byte
-// masked with `first` and the last with `last`. Up to 8 bytes low holds them
-// all and high is 0; else low holds the last eight. Both short paths reduce M
-// from the two words, so that a caller may read them before the feature query
-// and keep only them across its call.
-struct ShortMessage {
-    uint64_t high;
-    uint64_t low;
-    bool oneWord;  // n <= 8
-};
-
-[[gnu::always_inline]] inline ShortMessage readShortMessage(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
-    if (n <= 8) return {0, leadingNumber(src, n, first) & topByteMask(last, 1), true};
-    return {leadingNumber(src, n - 8, first), readBigEndian<8>(src + n - 8) & topByteMask(last, 1), false};
 }
 
 // The CRC of a short message: one table step, or two.

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fold/compiled_polys.h"
 #include "fold/fold_keys.h"
 #include "gf2/bitwise_crc.h"
 #include "gf2/gf2.h"
@@ -67,10 +68,10 @@ constexpr StdCrc makeStdCrc(uint64_t poly) {
     return {static_cast<uint32_t>(gf2::degree(poly)), poly, deriveLaneShifts(poly), deriveSliceTables(poly)};
 }
 
-inline constexpr StdCrc kCrc16 = makeStdCrc(0x11023);
-inline constexpr StdCrc kCrc24a = makeStdCrc(0x1864CFB);
-inline constexpr StdCrc kCrc24b = makeStdCrc(0x1800063);
-inline constexpr StdCrc kCrc24c = makeStdCrc(0x1B2B117);
+inline constexpr StdCrc kCrc16 = makeStdCrc(fold::kPolyCrc16);
+inline constexpr StdCrc kCrc24a = makeStdCrc(fold::kPolyCrc24a);
+inline constexpr StdCrc kCrc24b = makeStdCrc(fold::kPolyCrc24b);
+inline constexpr StdCrc kCrc24c = makeStdCrc(fold::kPolyCrc24c);
 
 template <const StdCrc& crc>
 using StdCrcKeys = fold::CompiledKeys<crc.poly>;
@@ -82,7 +83,7 @@ constexpr bool foldConstantsAre(uint64_t aligned, uint64_t k128, uint64_t k192, 
                                 uint64_t mu) {
     using Keys = StdCrcKeys<crc>;
     constexpr fold::KeyPair one = Keys::template advance<1>();
-    constexpr fold::ReduceConstants reduce = Keys::reduce();
+    constexpr auto reduce = Keys::reduce();
     return Keys::kAligned == aligned && one.low == k128 && one.high == k192 && reduce.k96 == k96 && reduce.k64 == k64 &&
            reduce.mu == mu && reduce.aligned == aligned && reduce.shift == 32 - crc.width;
 }
@@ -90,6 +91,17 @@ static_assert(foldConstantsAre<kCrc16>(0x110230000, 0xB3650000, 0xEA080000, 0x95
 static_assert(foldConstantsAre<kCrc24a>(0x1864CFB00, 0x64E4D700, 0x2C8C9D00, 0xFD7E0C00, 0xD9FE8C00, 0x1F845FE24));
 static_assert(foldConstantsAre<kCrc24b>(0x180006300, 0x80140500, 0x42000100, 0x09000200, 0x90042100, 0x1FFFF83FF));
 static_assert(foldConstantsAre<kCrc24c>(0x1B2B11700, 0x6CCC8E00, 0x8CFA5500, 0x13979900, 0x74809300, 0x1C52CDCAD));
+// Each row is a polynomial the kernels are built for, and its reduction
+// constants are those of the generic CRC's record for it (x^64, x^96, mu).
+template <const StdCrc& crc>
+constexpr bool rowMatchesItsRecord() {
+    constexpr LumCRCOptPoly record = fold::makeOptPoly(crc.poly);
+    constexpr auto reduce = StdCrcKeys<crc>::reduce();
+    return fold::isCompiledPoly(crc.poly) && record.powMod[0] == reduce.k64 && record.powMod[1] == reduce.k96 &&
+           record.mu == reduce.mu;
+}
+static_assert(rowMatchesItsRecord<kCrc16>() && rowMatchesItsRecord<kCrc24a>() && rowMatchesItsRecord<kCrc24b>() &&
+              rowMatchesItsRecord<kCrc24c>());
 // Every table entry against the bitwise definition: the CRC of the byte b
 // followed by k zero bytes, aligned.
 constexpr bool sliceTablesMatchBitwise(const StdCrc& crc) {

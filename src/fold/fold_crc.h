@@ -1,6 +1,6 @@
-// A CRC by folding, as its callers use it: the whole blocks through the widest
-// walk the length and the process allow, the last bytes folded in, and the
-// reduction of the 128-bit value to the CRC.
+// The finish of a CRC by folding and the kernels' common road: the last bytes
+// folded in, the reduction of a 128-bit value to the CRC, and the whole blocks
+// through a walk of one vector type (each kernel file instantiates walkAndFinish).
 #pragma once
 
 #include <cstddef>
@@ -9,11 +9,10 @@
 #include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
 #include "fold/fold_keys.h"
-#include "fold/fold_width.h"
 #include "fold/vec128.h"
-#include "lumee9.h"
+#include "gf2/instruction_set.h"
 
-namespace lum::fold {
+namespace lum::fold::inline LUM_ISA {
 
 // K64 low and K96 high, the order a record keeps them in, so that one
 // zero-extending load reads both.
@@ -29,7 +28,7 @@ inline Block blockTimesX32(Block r, const ReduceConstants& c) {
 // q = floor(W * floor(x^96 / P') / x^64) is the quotient, and since the x^64
 // term of floor(x^96 / P') gives W itself, q = W + the high half of W * muOf96.
 // The remainder is the low 32 bits of q * P': W * x^32 has none.
-inline uint32_t wordTimesX32Remainder(Block w, const ReduceConstants& c) {
+inline uint32_t wordTimesX32Remainder(Block w, const ReduceConstantsWith96& c) {
     const Block keys = simd::makeVec(c.aligned & 0xFFFFFFFF, c.muOf96);
     const Block q = w ^ simd::highHalfDown(simd::clmulLoLo(w, keys));
     return simd::lowWord32(simd::clmulLoHi(q, keys));
@@ -39,14 +38,19 @@ inline uint32_t wordTimesX32Remainder(Block w, const ReduceConstants& c) {
 // 32 - n is R * x^n mod P. With x^96's quotient, T = H * x^32 + L reduces as
 // H * x^32 mod P' + L; without, bits 95..64 of T by x^64 bring it below 2^64
 // and the Barrett step of x^64's quotient gives T mod P'.
+inline uint32_t reduceTimesX32ToCrc(Block t, const ReduceConstantsWith96& c) {
+    return (wordTimesX32Remainder(simd::down32(t), c) ^ simd::lowWord32(t)) >> c.shift;
+}
 inline uint32_t reduceTimesX32ToCrc(Block t, const ReduceConstants& c) {
-    if (c.muOf96 != 0) return (wordTimesX32Remainder(simd::down32(t), c) ^ simd::lowWord32(t)) >> c.shift;
     const Block word = simd::clmulHiLo(t, reduceKeys(c)) ^ simd::lowHalf(t);
     return simd::barrettRemainder(word, simd::makeVec(c.aligned, c.mu)) >> c.shift;
 }
 
 // The n-bit CRC of a 128-bit value R: R * x^n mod P.
-inline uint32_t reduceToCrc(Block r, const ReduceConstants& c) { return reduceTimesX32ToCrc(blockTimesX32(r, c), c); }
+template <typename Constants>
+inline uint32_t reduceToCrc(Block r, const Constants& c) {
+    return reduceTimesX32ToCrc(blockTimesX32(r, c), c);
+}
 
 // The CRC of a 64-bit W in the low half of w, W = CRC * x^(32 - n) mod P' once reduced.
 inline uint32_t reduceWordToCrc(Block w, const ReduceConstants& c) {
@@ -95,8 +99,8 @@ template <typename Keys>
 // block is left to fold in after the walk. Reads stay inside the message:
 // the caller's first 16 bytes, the block at src + r, and the whole blocks.
 template <typename Keys, typename FoldWhole>
-[[gnu::always_inline]] inline uint32_t crcByFolding(const uint8_t* src, size_t n, Block first, const Keys& keys,
-                                                    FoldWhole foldWhole) {
+[[gnu::always_inline]] inline uint32_t finishWithWalk(const uint8_t* src, size_t n, Block first, const Keys& keys,
+                                                      FoldWhole foldWhole) {
     // A walk of its own for blocks that start at the first byte: with the
     // offset a constant it runs a few instructions fewer, which made 256 and
     // 512 bytes at 512 bits 3 to 5 % faster.
@@ -117,66 +121,31 @@ inline constexpr size_t kLeastWalkBytes = kFewestKernelBytes / 16 * 16;
 // out first: at 512 bits that made 256 bytes a cycle faster, where the
 // library is closest to its peers, and 128 bytes a cycle slower.
 template <typename V, size_t kAcc, bool kTimesX32, bool kPasses, typename Keys>
-[[gnu::always_inline]] inline Block walkFolding(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+[[gnu::always_inline]] inline Block walkWithRegisters(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using W = Walk<V, Keys>;
     if constexpr (!kPasses && kAcc > 1 && kAcc * W::kRegBytes > kLeastWalkBytes) {
         if (end < kAcc * W::kRegBytes) [[unlikely]] {
-            return walkFolding<V, kAcc / 2, kTimesX32, false>(src, end, first, keys);
+            return walkWithRegisters<V, kAcc / 2, kTimesX32, false>(src, end, first, keys);
         }
     }
-    return W::template foldWholeBlocks<kAcc, kTimesX32, kPasses>(src, end, first, keys);
+    return W::template wholeBlocks<kAcc, kTimesX32, kPasses>(src, end, first, keys);
 }
 
-// The CRC as crcByFolding gives it, the whole blocks through a walk of V
+// The CRC as finishWithWalk gives it, the whole blocks through a walk of V
 // registers: with kPasses, for n from kShortWalkBelow on (at 128 bits, any
 // n a kernel is handed), four accumulators; without, for n below, four from
 // four registers of blocks on, two from two, one from one. The kernel files
 // instantiate it for their vector type.
 template <typename V, bool kPasses, typename Keys>
-[[gnu::always_inline]] inline uint32_t crcByWalk(const uint8_t* src, size_t n, Block first, const Keys& keys) {
+[[gnu::always_inline]] inline uint32_t walkAndFinish(const uint8_t* src, size_t n, Block first, const Keys& keys) {
     static_assert(V::kBlocks * 16 <= kLeastWalkBytes, "a register of whole blocks from the first length on");
     const auto walk = [&](size_t from, Block head) __attribute__((always_inline)) {
         // The wide lanes take x^32 with their keys; a single lane takes it after.
         constexpr bool kInLanes = V::kBlocks > 1;
-        const Block folded = walkFolding<V, kWalkRegisters, kInLanes, kPasses>(src + from, n - from, head, keys);
+        const Block folded = walkWithRegisters<V, kWalkRegisters, kInLanes, kPasses>(src + from, n - from, head, keys);
         return kInLanes ? folded : blockTimesX32(folded, keys.reduce());
     };
-    return crcByFolding(src, n, first, keys, walk);
+    return finishWithWalk(src, n, first, keys, walk);
 }
 
-// Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, and
-// returns lumStatusOk: through the widest walk that pays at this length and
-// that the process allows, each reached by a jump; short messages inline.
-// Until the width is decided a kernel of its own decides it and folds at 128
-// bits, so that this code calls nothing and keeps no frame; every width gives
-// the same CRC.
-template <typename Keys>
-[[gnu::always_inline]] inline LumStatus foldCrc(const uint8_t* src, size_t n, Block first, const Keys& keys,
-                                                uint32_t* crcOut) {
-    if (n >= kWideFrom<Keys>) {
-        // The widest first: one comparison reaches it, and its flags the next.
-        const FoldWidth width = cachedFoldWidth();
-        if constexpr (kWideWalks) {
-            if (width > FoldWidth::k256) {
-                if (n < kShortWalkBelow<64>) return foldCrc512Short(src, n, first, keys, crcOut);
-                return foldCrc512(src, n, first, keys, crcOut);
-            }
-            if (width == FoldWidth::k256) {
-                if (n < kShortWalkBelow<32>) return foldCrc256Short(src, n, first, keys, crcOut);
-                return foldCrc256(src, n, first, keys, crcOut);
-            }
-        }
-        if (width == FoldWidth::kUnknown) [[unlikely]] {
-            return foldCrcDecidingWidth(src, n, first, keys, crcOut);
-        }
-    }
-    static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
-    if (n >= k128WalkFrom) return foldCrc128(src, n, first, keys, crcOut);
-    *crcOut = crcByFolding(
-        src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
-            return blockTimesX32(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
-        });
-    return lumStatusOk;
-}
-
-}  // namespace lum::fold
+}  // namespace lum::fold::inline LUM_ISA

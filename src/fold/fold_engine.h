@@ -42,8 +42,9 @@
 #include <utility>
 
 #include "fold/fold_keys.h"
+#include "gf2/instruction_set.h"
 
-namespace lum::fold {
+namespace lum::fold::inline LUM_ISA {
 
 // Streams from memory are fetched this far ahead of the fold loops: the
 // hardware prefetcher alone falls short of their rate. The hint is
@@ -72,10 +73,6 @@ template <size_t kBytes, size_t kDistance, typename Pass>
     for (; p + kBytes <= end; p += kBytes) pass(p);
     return p;
 }
-
-// The largest number of blocks every source has a key for below its strides
-// (a caller's record holds 1 to 8, and 16).
-inline constexpr size_t kLongestFlatAdvance = 8;
 
 // Calls f(std::integral_constant<size_t, i>) for the one i < kCount equal to
 // `value`: a run-time count turned into a constant of its own copy of code.
@@ -117,7 +114,7 @@ struct Walk {
     // Whether n consecutive registers combine in one step: the keys reach
     // every distance among them.
     template <size_t n>
-    static constexpr bool kCombinesFlat = Keys::kEveryAdvance || (n - 1) * V::kBlocks <= kLongestFlatAdvance;
+    static constexpr bool kCombinesFlat = (n - 1) * V::kBlocks <= Keys::kLongestAdvance;
 
     // Registers c[0..n), consecutive and c[n - 1] the last, as one register
     // ending where c[n - 1] ends: each moved on in one step while the keys
@@ -207,7 +204,7 @@ struct Walk {
     // register (256 bytes at 512 bits: four instructions fewer, 3 to 8 % faster).
     template <bool kTimesX32, size_t kAfter, typename... Add>
     [[gnu::always_inline]] static Reg moveLanesToEnd(Reg v, const Keys& keys, Add... add) {
-        if constexpr (Keys::kEveryAdvance) {
+        if constexpr (Keys::kKeysInCode) {
             return V::foldHalves(v, laneKeysToEnd<kTimesX32, kAfter>(keys),
                                  laneKeysToEnd<kTimesX32, kAfter, true>(keys), add...);
         } else {
@@ -246,7 +243,7 @@ struct Walk {
     // and at least kAcc registers, and with kPasses false below two passes, so
     // that no pass runs; every read lies in src[0..end).
     template <size_t kAcc, bool kTimesX32 = false, bool kPasses = true>
-    [[gnu::always_inline]] static Block foldWholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+    [[gnu::always_inline]] static Block wholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
         constexpr size_t kPassBytes = kAcc * kRegBytes;
         Regs<kAcc> acc;
 #pragma GCC unroll 8
@@ -255,12 +252,15 @@ struct Walk {
         const Reg stride = key<kAcc * V::kBlocks>(keys);
         size_t p = kPassBytes;
         if constexpr (kPasses) {
-            p = runPasses<kPassBytes, kFetchAhead>(src, p, end, [&](size_t at) __attribute__((always_inline)) {
+            p = runPasses<kPassBytes, kFetchAhead>(
+                src, p, end, [&](size_t at) __attribute__((always_inline)) {
 #pragma GCC unroll 8
-                for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
-            });
+                    for (size_t j = 0; j < kAcc; ++j)
+                        acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
+                });
         }
-        if constexpr (Keys::kEveryAdvance && V::kBlocks > 1) {
+        // Every lane straight to the end, where the keys reach any distance.
+        if constexpr (Keys::kLongestAdvance == kAnyAdvance && V::kBlocks > 1) {
             if (p == end) return allToBlock<kTimesX32>(acc, keys);
         }
         const size_t extra = (end - p) / kRegBytes;
@@ -276,4 +276,4 @@ struct Walk {
     }
 };
 
-}  // namespace lum::fold
+}  // namespace lum::fold::inline LUM_ISA

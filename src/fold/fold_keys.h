@@ -1,16 +1,31 @@
 // Where the folding engine takes its constants from: compiled in for a
 // polynomial, derived by rule when the library is built, or read at run time
-// from a caller's optimised-polynomial record.
+// from a caller's optimised-polynomial record, whose layout is set here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 
-#include "crc_generic/opt_poly.h"
 #include "gf2/gf2.h"
+#include "gf2/instruction_set.h"
 #include "lumee9.h"
 
 namespace lum::fold {
+
+// What a kernel is told about its constants: plain data, the one kind of
+// value that crosses from one instruction set's code to another's. Each
+// kernel file turns it into keys of its own (keysOf below).
+template <uint64_t kPoly>
+struct CompiledPoly {
+    static constexpr uint64_t kPolynomial = kPoly;
+};
+struct CallerRecord {
+    const LumCRCOptPoly* record;
+    uint32_t shift;  // 32 - width
+};
 
 // The operands that move a 128-bit block on by m blocks of 16 bytes: `low`
 // is congruent to x^(128m) and `high` to x^(128m + 64) modulo P', each below
@@ -27,31 +42,101 @@ struct KeyWordRun {
     uint32_t first;
 };
 
-constexpr KeyPair deriveAdvance(uint64_t aligned, uint64_t blocks) {
-    return {gf2::xPowMod(128 * blocks, aligned), gf2::xPowMod(128 * blocks + 64, aligned)};
-}
-
 // The constants of the final reduction: K96 and K64 (below 2^32), the Barrett
-// mu = floor(x^64 / P'), P' itself, the shift 32 - n back to the width, and
-// floor(x^96 / P') less its x^64 term, which reduces a 96-bit value in two
-// products instead of three. A caller's record has no such quotient: 0.
+// mu = floor(x^64 / P'), P' itself and the shift 32 - n back to the width.
+// Compiled keys add floor(x^96 / P') less its x^64 term (quotientOf96), which
+// reduces a 96-bit value in two products instead of three; a record has none.
 struct ReduceConstants {
     uint64_t k96;
     uint64_t k64;
     uint64_t mu;
     uint64_t aligned;
     uint32_t shift;
+};
+struct ReduceConstantsWith96 : ReduceConstants {
     uint64_t muOf96;
 };
+
+// The largest number of blocks a source of keys may be asked to move a block
+// by when it holds a key for every distance.
+inline constexpr size_t kAnyAdvance = SIZE_MAX;
+
+}  // namespace lum::fold
+
+namespace lum::fold::inline LUM_ISA {
+
+// The record's layout: powMod[i] = x^(optPolyExponents[i]) mod P'. Besides
+// x^64 and x^96 for the final reduction, the pairs (x^(128m - 32), x^(128m +
+// 32)) move a 128-bit block on by m blocks: m = 1 to 8 for the kernels, m = 16
+// (2048 bits) for callers.
+inline constexpr uint32_t optPolyExponents[19] = {64,  96,  160, 224, 288, 352, 416,  480,  544, 608,
+                                                  672, 736, 800, 864, 928, 992, 1056, 2016, 2080};
+
+// Where the pair that moves a block on by m blocks (m = 1 to 8) sits in powMod.
+constexpr size_t advanceLowIndex(size_t m) { return 2 * m - 1; }
+constexpr size_t advanceHighIndex(size_t m) { return 2 * m; }
+// The pair for the 2048-bit stride, m = 16.
+inline constexpr size_t kStrideOf16Index = 17;
+
+constexpr bool exponentsFollowTheirRule() {
+    for (size_t m = 1; m <= 8; ++m) {
+        if (optPolyExponents[advanceLowIndex(m)] != 128 * m - 32) return false;
+        if (optPolyExponents[advanceHighIndex(m)] != 128 * m + 32) return false;
+    }
+    return optPolyExponents[0] == 64 && optPolyExponents[kStrideOf16Index] == 128 * 16 - 32 &&
+           optPolyExponents[kStrideOf16Index + 1] == 128 * 16 + 32;
+}
+static_assert(exponentsFollowTheirRule());
+static_assert(std::size(LumCRCOptPoly{}.powMod) == std::size(optPolyExponents));
+static_assert(alignof(LumCRCOptPoly) == 8 && sizeof(LumCRCOptPoly) == 96);
+
+// A 32-bit power x^e mod P' goes into the upper half of its 64-bit operand: the
+// extra x^32 makes x^(128m - 32) and x^(128m + 32) move the low and the high
+// half of a block by 128m bits, and keeps every product below 2^127.
+constexpr uint64_t operandOf(uint32_t power) { return static_cast<uint64_t>(power) << 32; }
+
+// The operands that move a block on by m blocks of 128 bits (m = 1 to 8).
+constexpr uint64_t advanceLowOperand(const LumCRCOptPoly& r, size_t m) {
+    return operandOf(r.powMod[advanceLowIndex(m)]);
+}
+constexpr uint64_t advanceHighOperand(const LumCRCOptPoly& r, size_t m) {
+    return operandOf(r.powMod[advanceHighIndex(m)]);
+}
+
+// Fills poly, mu and the nineteen powers for a polynomial of an accepted
+// width; the padding after powMod is never written.
+constexpr void fillOptPoly(uint64_t poly, LumCRCOptPoly& record) {
+    const uint64_t aligned = gf2::alignedPoly(poly);
+    record.poly = poly;
+    record.mu = gf2::barrettMu(aligned);
+    for (size_t i = 0; i < std::size(optPolyExponents); ++i) {
+        record.powMod[i] = static_cast<uint32_t>(gf2::xPowMod(optPolyExponents[i], aligned));
+    }
+}
+
+// A whole record, zero padding, for the records compiled into the library.
+constexpr LumCRCOptPoly makeOptPoly(uint64_t poly) {
+    LumCRCOptPoly record{};
+    fillOptPoly(poly, record);
+    return record;
+}
+
+constexpr KeyPair deriveAdvance(uint64_t aligned, uint64_t blocks) {
+    return {gf2::xPowMod(128 * blocks, aligned), gf2::xPowMod(128 * blocks + 64, aligned)};
+}
 
 // A polynomial's constants folded into the code: every key is a constant of
 // the build, derived by rule, so any number of blocks can be asked for.
 template <uint64_t kPoly>
 struct CompiledKeys {
     static constexpr uint64_t kAligned = gf2::alignedPoly(kPoly);
+    // Constants of the build: a product reads its key as an operand, and
+    // nothing is assembled per call.
+    static constexpr bool kKeysInCode = true;
     // Every lane can move straight to the end of a message, however far.
-    static constexpr bool kEveryAdvance = true;
+    static constexpr size_t kLongestAdvance = kAnyAdvance;
 
+    static constexpr CompiledPoly<kPoly> source() { return {}; }
     template <size_t kBlocks>
     static constexpr KeyPair advance() {
         return deriveAdvance(kAligned, kBlocks);
@@ -62,12 +147,9 @@ struct CompiledKeys {
     static constexpr KeyPair advanceTimesX32() {
         return {gf2::xPowMod(128 * kBlocks + 32, kAligned), gf2::xPowMod(128 * kBlocks + 96, kAligned)};
     }
-    static constexpr ReduceConstants reduce() {
-        return {gf2::xPowMod(96, kAligned),
-                gf2::xPowMod(64, kAligned),
-                gf2::barrettMu(kAligned),
-                kAligned,
-                static_cast<uint32_t>(32 - gf2::degree(kPoly)),
+    static constexpr ReduceConstantsWith96 reduce() {
+        return {{gf2::xPowMod(96, kAligned), gf2::xPowMod(64, kAligned), gf2::barrettMu(kAligned), kAligned,
+                 static_cast<uint32_t>(32 - gf2::degree(kPoly))},
                 gf2::xPowQuotient(96, kAligned)};
     }
 };
@@ -79,9 +161,12 @@ struct CompiledKeys {
 struct RecordKeys {
     const LumCRCOptPoly& record;
     uint32_t shift;  // 32 - width
-    // Moves of 1 to 8 and 16 blocks alone.
-    static constexpr bool kEveryAdvance = false;
+    // Read from the record at every call.
+    static constexpr bool kKeysInCode = false;
+    // Moves of 1 to 8 blocks (and the stride of 16) alone.
+    static constexpr size_t kLongestAdvance = 8;
 
+    CallerRecord source() const { return {&record, shift}; }
     template <size_t kBlocks>
     KeyPair advance() const {
         static_assert(kBlocks <= 8 || kBlocks == 16, "the record moves a block on by 0 to 8 or 16 blocks");
@@ -96,7 +181,7 @@ struct RecordKeys {
     template <size_t kBlocks>
     const uint32_t* advanceWords() const {
         static_assert(kBlocks >= 1 && (kBlocks <= 8 || kBlocks == 16));
-        return &record.powMod[kBlocks == 16 ? 17 : advanceLowIndex(kBlocks)];
+        return &record.powMod[kBlocks == 16 ? kStrideOf16Index : advanceLowIndex(kBlocks)];
     }
     // x^(128m + 32) is powMod's high power for m blocks, x^(128m + 96) the low
     // power for m + 1; for m = 0, x^32 mod P' is P' without its top term.
@@ -112,13 +197,23 @@ struct RecordKeys {
     // The same keys for m = 0 to 7 as they lie in powMod, so that a register
     // of them is one load and a permute rather than a scalar for each word.
     KeyWordRun timesX32Run() const { return {record.powMod, x32()}; }
-    ReduceConstants reduce() const {
-        return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift, 0};
-    }
+    ReduceConstants reduce() const { return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift}; }
 
 private:
     uint32_t x32() const { return static_cast<uint32_t>(record.poly << shift); }
 };
+
+// A kernel's keys, from what its caller tells it.
+template <uint64_t kPoly>
+constexpr CompiledKeys<kPoly> keysOf(CompiledPoly<kPoly>) {
+    return {};
+}
+inline RecordKeys keysOf(CallerRecord source) { return {*source.record, source.shift}; }
+
+// Whether a source's reduction has floor(x^96 / P'): told by its type.
+template <typename Keys>
+inline constexpr bool kHasQuotientOf96 =
+    std::is_same_v<decltype(std::declval<const Keys&>().reduce()), ReduceConstantsWith96>;
 
 // The run's words are the pairs advanceTimesX32 gives: x^(128m + 32) and
 // x^(128m + 96) are powMod[2m] and powMod[2m + 1] from m = 1 on.
@@ -129,7 +224,4 @@ static_assert([] {
     return true;
 }());
 
-// The record's exponents for m = 16 are exactly the stride the key above reads.
-static_assert(optPolyExponents[17] == 128 * 16 - 32 && optPolyExponents[18] == 128 * 16 + 32);
-
-}  // namespace lum::fold
+}  // namespace lum::fold::inline LUM_ISA

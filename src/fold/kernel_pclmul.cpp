@@ -1,7 +1,6 @@
-// The 128-bit walk: PCLMULQDQ in the AVX encoding on x86-64, PMULL on AArch64,
-// the library's own flags.
+// The 128-bit kernel: PCLMULQDQ in the AVX encoding on x86-64, PMULL on
+// AArch64, the library's own flags.
 #include "fold/fold_crc.h"
-#include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
 #include "fold/fold_width.h"
 #include "fold/vec128.h"
@@ -9,23 +8,23 @@
 namespace lum::fold {
 
 // Four blocks a pass with four registers.
-template <typename Keys>
-LumStatus foldCrc128(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector128, true>(src, n, first, keys);
+template <typename Source>
+LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+    *crcOut = walkAndFinish<Vector128, true>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
 // The first folding calls of a process decide the width, then fold at 128
 // bits; the next may fold wider. A function of its own, so that the walks
 // call nothing and keep no frame.
-template <typename Keys>
-[[gnu::noinline]] LumStatus foldCrcDecidingWidth(const uint8_t* src, size_t n, Block first, Keys keys,
-                                                 uint32_t* crcOut) {
+template <typename Source>
+[[gnu::noinline]] LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
+                                                   uint32_t* crcOut) {
     decideFoldWidth();
-    return foldCrc128(src, n, first, keys, crcOut);
+    return kernel128(src, n, first, source, crcOut);
 }
 
-[[gnu::used]] constexpr auto k128BitWalks = LUM_FOLD_WALKS_FOR(foldCrc128);
-[[gnu::used]] constexpr auto kDecidingWalks = LUM_FOLD_WALKS_FOR(foldCrcDecidingWidth);
+[[gnu::used]] constexpr auto k128BitKernels = LUM_FOLD_KERNELS_FOR(kernel128);
+[[gnu::used]] constexpr auto kDecidingKernels = LUM_FOLD_KERNELS_FOR(kernel128DecidingWidth);
 
 }  // namespace lum::fold

@@ -1,26 +1,25 @@
-// The 256-bit walk: VPCLMULQDQ with AVX2, this file alone compiled for them.
-// Reached only when the fold width allows 256 bits.
+// The 256-bit kernels: VPCLMULQDQ with AVX2, this file alone compiled for
+// them. Reached only when the fold width allows 256 bits.
 #include "fold/fold_crc.h"
-#include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
 #include "fold/vec256.h"
 
 namespace lum::fold {
 
 // Eight blocks a pass with four registers.
-template <typename Keys>
-LumStatus foldCrc256(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector256, true>(src, n, first, keys);
+template <typename Source>
+LumStatus kernel256(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+    *crcOut = walkAndFinish<Vector256, true>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
-template <typename Keys>
-LumStatus foldCrc256Short(const uint8_t* src, size_t n, Block first, Keys keys, uint32_t* crcOut) {
-    *crcOut = crcByWalk<Vector256, false>(src, n, first, keys);
+template <typename Source>
+LumStatus kernel256Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+    *crcOut = walkAndFinish<Vector256, false>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
-[[gnu::used]] constexpr auto k256BitWalks = LUM_FOLD_WALKS_FOR(foldCrc256);
-[[gnu::used]] constexpr auto k256BitShortWalks = LUM_FOLD_WALKS_FOR(foldCrc256Short);
+[[gnu::used]] constexpr auto k256BitKernels = LUM_FOLD_KERNELS_FOR(kernel256);
+[[gnu::used]] constexpr auto k256BitShortKernels = LUM_FOLD_KERNELS_FOR(kernel256Short);
 
 }  // namespace lum::fold

@@ -18,9 +18,10 @@
 #include <cstring>
 
 #include "fold/fold_keys.h"
+#include "gf2/instruction_set.h"
 #include "gf2/message_number.h"
 
-namespace lum::simd {
+namespace lum::simd::inline LUM_ISA {
 
 // v.lo * keys.lo + v.hi * keys.hi: each half of v moved on by its own power of x.
 inline Vec128 clmulFold(Vec128 v, Vec128 keys) { return clmulLoLo(v, keys) ^ clmulHiHi(v, keys); }
@@ -87,9 +88,9 @@ inline uint32_t barrettRemainder(Vec128 w, Vec128 keys) {
     return lowWord32(w ^ clmulLoHi(q, keys));
 }
 
-}  // namespace lum::simd
+}  // namespace lum::simd::inline LUM_ISA
 
-namespace lum::fold {
+namespace lum::fold::inline LUM_ISA {
 
 // One block per register: the engine's narrowest vector and the block type
 // that every wider one reduces to.
@@ -108,4 +109,4 @@ struct Vector128 {
     static Block sumLanes(Reg v) { return v; }
 };
 
-}  // namespace lum::fold
+}  // namespace lum::fold::inline LUM_ISA

@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-namespace lum::simd {
+#include "gf2/instruction_set.h"
+
+namespace lum::simd::inline LUM_ISA {
 
 using Vec128 = uint64x2_t;
 
@@ -69,4 +71,4 @@ inline Vec128 blockMask(uint8_t first, uint8_t last) {
     return vreinterpretq_u64_u8(vsetq_lane_u8(last, vsetq_lane_u8(first, vdupq_n_u8(0xFF), 15), 0));
 }
 
-}  // namespace lum::simd
+}  // namespace lum::simd::inline LUM_ISA

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
-namespace lum::simd {
+#include "gf2/instruction_set.h"
+
+namespace lum::simd::inline LUM_ISA {
 
 using Vec128 = __m128i;
 
@@ -60,4 +62,4 @@ inline Vec128 blockMask(uint8_t first, uint8_t last) {
     return _mm_insert_epi8(_mm_insert_epi8(ones, first, 15), last, 0);
 }
 
-}  // namespace lum::simd
+}  // namespace lum::simd::inline LUM_ISA

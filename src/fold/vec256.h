@@ -9,8 +9,9 @@
 #include <cstring>
 
 #include "fold/vec128.h"
+#include "gf2/instruction_set.h"
 
-namespace lum::fold {
+namespace lum::fold::inline LUM_ISA {
 
 struct Vector256 {
     using Reg = __m256i;
@@ -59,4 +60,4 @@ struct Vector256 {
     static Block sumLanes(Reg v) { return _mm256_castsi256_si128(v) ^ _mm256_extracti128_si256(v, 1); }
 };
 
-}  // namespace lum::fold
+}  // namespace lum::fold::inline LUM_ISA

@@ -10,8 +10,9 @@
 #include <cstring>
 
 #include "fold/vec128.h"
+#include "gf2/instruction_set.h"
 
-namespace lum::fold {
+namespace lum::fold::inline LUM_ISA {
 
 struct Vector512 {
     using Reg = __m512i;
@@ -92,4 +93,4 @@ struct Vector512 {
     }
 };
 
-}  // namespace lum::fold
+}  // namespace lum::fold::inline LUM_ISA

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace lum {
+#include "gf2/instruction_set.h"
+
+namespace lum::inline LUM_ISA {
 
 // One message byte into an n-bit remainder: the byte enters the top eight bits,
 // then eight shift-and-conditional-XOR steps with P (top term included).
@@ -23,4 +25,4 @@ constexpr uint32_t crcBitwise(const uint8_t* src, size_t len, uint32_t width, ui
     return remainder;
 }
 
-}  // namespace lum
+}  // namespace lum::inline LUM_ISA

@@ -1,15 +1,18 @@
 // Compile-time GF(2) polynomial arithmetic: the rule behind every folding constant.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
-namespace lum::gf2 {
+#include "gf2/instruction_set.h"
+
+namespace lum::gf2::inline LUM_ISA {
 
 // Polynomials are integers whose bit k is the coefficient of x^k.
 
-// Index of the top set bit; -1 for the zero polynomial.
-constexpr int degree(uint64_t p) { return static_cast<int>(std::bit_width(p)) - 1; }
+// Index of the top set bit; -1 for the zero polynomial. A builtin, not
+// std::bit_width: a library template would be one function shared by every
+// instruction set's code (instruction_set.h).
+constexpr int degree(uint64_t p) { return p == 0 ? -1 : 63 - __builtin_clzll(p); }
 
 // x^e mod p, for p of degree 1 to 63, by repeated multiplication by x.
 constexpr uint64_t xPowMod(uint64_t e, uint64_t p) {
@@ -55,4 +58,4 @@ constexpr uint64_t alignedPoly(uint64_t poly) { return poly << (32 - degree(poly
 // The Barrett constant of an aligned polynomial: floor(x^64 / P'), bit 32 set.
 constexpr uint64_t barrettMu(uint64_t aligned) { return xPowQuotient(64, aligned); }
 
-}  // namespace lum::gf2
+}  // namespace lum::gf2::inline LUM_ISA

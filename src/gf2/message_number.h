@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace lum {
+#include "gf2/instruction_set.h"
+
+namespace lum::inline LUM_ISA {
 
 // kBytes (1 to 8) bytes from p as a big-endian number, in one read.
 template <size_t kBytes>
@@ -35,4 +37,32 @@ uint64_t readBigEndian(const uint8_t* p) {
     return count == 8 ? readBigEndian<8>(p) : readShortNumber(p, count);
 }
 
-}  // namespace lum
+// AND-mask for a number of `bytes` bytes: `first` on its top byte.
+constexpr uint64_t topByteMask(uint8_t first, size_t bytes) {
+    return ~(static_cast<uint64_t>(static_cast<uint8_t>(~first)) << (8 * (bytes - 1)));
+}
+static_assert(topByteMask(0xF0, 3) == 0xFFFFFFFFFFF0FFFFu && topByteMask(0xFF, 8) == ~uint64_t{0});
+
+// The head (1 to 8) bytes at src as one number, `first` on the top byte.
+inline uint64_t leadingNumber(const uint8_t* src, size_t head, uint8_t first) {
+    return readNumber(src, head) & topByteMask(first, head);
+}
+
+// 1 to 16 message bytes as the number M = high * x^64 + low, the first byte
+// masked with `first` and the last with `last`: the one reader of a short
+// message of the fixed CRCs, for the portable and the carry-less path alike.
+// Up to 8 bytes low holds them all and high is 0; else low holds the last
+// eight. A caller may read them before the feature query and keep only the
+// two words across its call.
+struct ShortMessage {
+    uint64_t high;
+    uint64_t low;
+    bool oneWord;  // n <= 8
+};
+
+[[gnu::always_inline]] inline ShortMessage readShortMessage(const uint8_t* src, size_t n, uint8_t first, uint8_t last) {
+    if (n <= 8) return {0, leadingNumber(src, n, first) & topByteMask(last, 1), true};
+    return {leadingNumber(src, n - 8, first), readBigEndian<8>(src + n - 8) & topByteMask(last, 1), false};
+}
+
+}  // namespace lum::inline LUM_ISA

@@ -90,7 +90,7 @@ struct SoftVector {
         return v;
     }
     static Reg broadcastOperandsOf(const uint32_t* p) {
-        return broadcast({lum::operandOf(p[0]), lum::operandOf(p[1])});
+        return broadcast({lum::fold::operandOf(p[0]), lum::fold::operandOf(p[1])});
     }
     static Reg laneKeys(const lum::fold::KeyPair (&k)[W]) {
         Reg v;

@@ -1,0 +1,101 @@
+// The folding engine's front door: what a client calls, and the road from it.
+//
+//   dispatchByWidth(src, n, first, keys, crcOut)   n >= 17: stores the CRC, returns lumStatusOk
+//     keys: CompiledKeys<P> for a polynomial of compiled_polys.h (every key a
+//           constant of the build), or RecordKeys{record, 32 - width} for a
+//           caller's optimised-polynomial record (fold_keys.h)
+//     first: the first 16 bytes as a block (loadBigEndian), which the caller
+//           may have masked or put its initial value over
+//   for a client's own short paths, the finish's reductions (fold_crc.h):
+//   reduceToCrc, wordTimesX32Remainder, reduceWordToCrc, with keys.reduce()
+//
+// The road, one layer per role:
+//   dispatch by width  dispatchByWidth and kernelFor, here, with the kernels'
+//                      lengths of fold_kernels.h
+//   kernel             kernel128 (kernel_pclmul.cpp), kernel256[Short]
+//                      (kernel_vpclmul_avx2.cpp), kernel512[Short]
+//                      (kernel_vpclmul_avx512.cpp), each file compiled for its
+//                      instructions alone, all declared in fold_kernels.h
+//   finish             walkAndFinish, finishWithWalk (fold_crc.h): the leading
+//                      bytes, the walk, the reduction
+//   walk               walkWithRegisters (fold_crc.h), Walk::wholeBlocks
+//                      (fold_engine.h) over Vector128, Vector256 or Vector512
+//                      (vec128.h, vec256.h, vec512.h)
+// Each unit's inline code lives in the namespace of its instruction set
+// (gf2/instruction_set.h); only key sources and blocks cross between them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fold/fold_crc.h"
+#include "fold/fold_kernels.h"
+#include "fold/fold_keys.h"
+#include "fold/fold_width.h"
+#include "gf2/instruction_set.h"
+#include "lumee9.h"
+
+namespace lum::fold {
+
+// What a folding call of n >= 17 bytes runs: the few blocks inline, or one
+// of the kernels of fold_kernels.h.
+enum class Kernel : uint8_t { kFewBlocks, k128, kDecidingWidth, k256Short, k256, k512Short, k512 };
+
+}  // namespace lum::fold
+
+namespace lum::fold::inline LUM_ISA {
+
+// The kernel for n >= 17 bytes at a fold width: a pure function of the two,
+// so that a table can pin it. The widest first: one comparison reaches it,
+// and its flags the next. Until the width is decided a kernel of its own
+// decides it and folds at 128 bits.
+template <typename Keys>
+constexpr Kernel kernelFor(FoldWidth width, size_t n) {
+    if (n >= kWideFrom<Keys>) {
+        if (kWideWalks && width > FoldWidth::k256) return n < kShortWalkBelow<64> ? Kernel::k512Short : Kernel::k512;
+        if (kWideWalks && width == FoldWidth::k256) return n < kShortWalkBelow<32> ? Kernel::k256Short : Kernel::k256;
+        if (width == FoldWidth::kUnknown) return Kernel::kDecidingWidth;
+    }
+    return n >= k128WalkFrom ? Kernel::k128 : Kernel::kFewBlocks;
+}
+
+// Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, and
+// returns lumStatusOk: through the kernel kernelFor chooses, each reached by
+// a jump; short messages inline, so that this code calls nothing and keeps
+// no frame. Every kernel gives the same CRC.
+template <typename Keys>
+[[gnu::always_inline]] inline LumStatus dispatchByWidth(const uint8_t* src, size_t n, Block first, const Keys& keys,
+                                                        uint32_t* crcOut) {
+    // The width matters only from the wide walks' length on: shorter calls
+    // do not read it.
+    const FoldWidth width = n >= kWideFrom<Keys> ? cachedFoldWidth() : FoldWidth::k128;
+    switch (kernelFor<Keys>(width, n)) {
+        // x86-64 alone has the wide kernels; elsewhere kernelFor never names them.
+        case Kernel::k512:
+            if constexpr (kWideWalks) return kernel512(src, n, first, keys.source(), crcOut);
+            break;
+        case Kernel::k512Short:
+            if constexpr (kWideWalks) return kernel512Short(src, n, first, keys.source(), crcOut);
+            break;
+        case Kernel::k256:
+            if constexpr (kWideWalks) return kernel256(src, n, first, keys.source(), crcOut);
+            break;
+        case Kernel::k256Short:
+            if constexpr (kWideWalks) return kernel256Short(src, n, first, keys.source(), crcOut);
+            break;
+        case Kernel::kDecidingWidth:
+            return kernel128DecidingWidth(src, n, first, keys.source(), crcOut);
+        case Kernel::k128:
+            return kernel128(src, n, first, keys.source(), crcOut);
+        case Kernel::kFewBlocks:
+            break;
+    }
+    static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
+    *crcOut = finishWithWalk(
+        src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
+            return blockTimesX32(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
+        });
+    return lumStatusOk;
+}
+
+}  // namespace lum::fold::inline LUM_ISA
