@@ -26,7 +26,7 @@ template <uint32_t kWidth>
 
 // Every polynomial that is not built in. Out of line, so that the entry keeps
 // its registers as they come for the built-ins. The cases are the widths
-// acceptedCrcWidth accepts, told apart by one switch.
+// acceptedCrcWidth accepts, told apart by one switch (see docs/tuning.md#noinline).
 [[gnu::noinline]] LumStatus crcOfOtherPoly(const uint8_t* src, int32_t len, uint64_t poly, const LumCRCOptPoly* optPoly,
                                            uint32_t init, uint32_t* crcOut) {
     switch (gf2::degree(poly)) {

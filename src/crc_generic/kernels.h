@@ -31,7 +31,8 @@ LumStatus ownCRC18BB7Fold_8u(const uint8_t* src, uint32_t init, int32_t len, uin
                              const LumCRCOptPoly* optPoly, uint32_t* crcOut);
 
 // Bit by bit, no table: the path for a polynomial without a record, whose
-// call returns lumStatusNoTableWarning.
+// call returns lumStatusNoTableWarning. Out of line: short calls with a record
+// gain 4-8 % (see docs/tuning.md#noinline).
 [[gnu::noinline]] LumStatus ownCRCBitwise_8u(const uint8_t* src, int32_t len, uint64_t poly, uint32_t init,
                                              uint32_t* crcOut);
 

@@ -3,6 +3,9 @@
 // kernel: I' placed over the message, short messages read as one number.
 #pragma once
 
+// Tuning: helpers always_inline, so that each kernel is one function
+// (docs/tuning.md#always-inline).
+
 #include <cstddef>
 #include <cstdint>
 

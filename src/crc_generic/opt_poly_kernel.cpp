@@ -12,7 +12,8 @@ namespace lum {
 namespace {
 
 // A copy of the walk for each width: the shift 32 - width is then an
-// immediate, and I' does not wait on the width's computation.
+// immediate, and I' does not wait on the width's computation. Out of line:
+// 4-8 % on short calls (see docs/tuning.md#noinline).
 template <uint32_t kWidth>
 [[gnu::noinline]] LumStatus callerRecordCrc(const uint8_t* src, int32_t len, uint32_t init, const LumCRCOptPoly& record,
                                             uint32_t* crcOut) {

@@ -12,7 +12,8 @@
 namespace lum {
 namespace {
 
-// Messages up to one block are gathered into a single value and reduced at once.
+// Messages up to one block are gathered into a single value and reduced at
+// once (see docs/tuning.md#portable-short).
 constexpr size_t kLongestShortMessage = 16;
 
 // The message is ceil(bitLen / 8) whole bytes from src[0]; size_t keeps 2^31 - 1 bits from overflowing.
@@ -58,7 +59,8 @@ void placeCrc(uint8_t* dst, int32_t dstBitOffset, uint32_t c, uint32_t k) {
 }
 
 // After a zero answer, asked for once more before the portable loop: how
-// often a call asks the core is part of the library's behaviour.
+// often a call asks the core is part of the library's behaviour. Out of line
+// as longCrcOfBits is (see docs/tuning.md#noinline).
 template <const StdCrc& crc>
 [[gnu::noinline]] LumStatus longPortableCrcOfBits(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst,
                                                   int32_t dstBitOffset, int32_t bitLen) {
@@ -74,7 +76,7 @@ template <const StdCrc& crc>
 // The fold takes the last byte whole; the CRC is linear in the message, so the
 // bits cleared from it, d, come off as the CRC of d alone in the last byte,
 // d * x^width mod P, a table entry. Against a function that returned the CRC
-// to the entry for placing: 5 % faster at 40 bytes, 3 % at 256, 1 % at 1056.
+// to the entry for placing: faster from 17 bytes on (see docs/tuning.md#noinline).
 template <const StdCrc& crc>
 [[gnu::noinline]] LumStatus longCrcOfBits(const uint8_t* src, int32_t srcBitOffset, uint8_t* dst, int32_t dstBitOffset,
                                           int32_t bitLen) {

@@ -9,11 +9,13 @@
 namespace lum {
 namespace {
 
-// Up to 16 bytes, two table steps cost less than asking the query and folding.
+// Up to 16 bytes, two table steps cost less than asking the query and folding
+// (see docs/tuning.md#portable-short).
 constexpr int32_t kLongestPortableOnly = 16;
 
 // From 17 bytes on, out of line and reached by a jump: the short path, which
-// the entry keeps inline, then saves no registers for it.
+// the entry keeps inline, then saves no registers for it (see
+// docs/tuning.md#noinline).
 template <const StdCrc& crc>
 [[gnu::noinline]] LumStatus longCrcOfBytes(const uint8_t* src, size_t n, uint32_t* crcOut) {
     if (clmulAllowed()) return fold::dispatchByWidth(src, n, simd::loadBigEndian(src), StdCrcKeys<crc>{}, crcOut);

@@ -2,6 +2,9 @@
 // message bytes per step through the row's slicing tables.
 #pragma once
 
+// Tuning: the table steps are always_inline and the lanes' loop unrolled
+// (docs/tuning.md#always-inline, docs/tuning.md#unroll).
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -48,7 +51,7 @@ template <const StdCrc& crc, uint32_t segments>
 // r of the bytes before them. Segment i's chain starts from zero (the first
 // from r), and its remainder then moves on past the segments after it.
 template <const StdCrc& crc>
-[[gnu::noinline]] uint32_t laneChunks(const uint8_t* src, size_t chunks, uint32_t r) {
+uint32_t laneChunks(const uint8_t* src, size_t chunks, uint32_t r) {
     static_assert(kPortableLanes == 4 && kLaneBytes % 8 == 0);
     for (size_t c = 0; c < chunks; ++c, src += kPortableLanes * kLaneBytes) {
         uint32_t lane[kPortableLanes] = {r, 0, 0, 0};

@@ -3,6 +3,9 @@
 // through a walk of one vector type (each kernel file instantiates walkAndFinish).
 #pragma once
 
+// Tuning: helpers always_inline, loops unrolled, as in the walk
+// (docs/tuning.md#always-inline, docs/tuning.md#unroll).
+
 #include <cstddef>
 #include <cstdint>
 

@@ -37,6 +37,10 @@
 // The caller then folds in the last bytes and finishes the reduction (fold_crc.h).
 #pragma once
 
+// Tuning: every helper is always_inline and every loop over registers unrolled,
+// so that a kernel is one function without frames (docs/tuning.md#always-inline,
+// docs/tuning.md#unroll).
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -49,10 +53,8 @@ namespace lum::fold::inline LUM_ISA {
 // Streams from memory are fetched this far ahead of the fold loops: the
 // hardware prefetcher alone falls short of their rate. The hint is
 // non-temporal, so that a message read once does not push other data out.
-// The wide walks read several times faster, so they fetch further ahead
-// (measured: 2 KiB serves 128 bits, 4 KiB the wider ones).
-template <size_t kBlocksPerReg>
-inline constexpr size_t kPrefetchDistance = kBlocksPerReg == 1 ? 2048 : 4096;
+// 4 KiB ahead serves every width (see docs/tuning.md#prefetch).
+inline constexpr size_t kPrefetchDistance = 4096;
 
 // Calls pass(p) for p = start, start + kBytes, ... while p + kBytes <= end,
 // and returns where it stopped. Passes with kDistance bytes of message
@@ -91,7 +93,7 @@ struct Walk {
     using Reg = typename V::Reg;
     using Block = typename V::Block;
     static constexpr size_t kRegBytes = 16 * V::kBlocks;
-    static constexpr size_t kFetchAhead = kPrefetchDistance<V::kBlocks>;
+    static constexpr size_t kFetchAhead = kPrefetchDistance;
 
     // n registers held by value (vector types lose their attributes as
     // template arguments, so no std::array of them).

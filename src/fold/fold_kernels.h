@@ -29,11 +29,9 @@ using Block = simd::Vec128;
 template <typename Source>
 LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
 // The same, for every n >= 17 while the fold width is undecided, which it
-// first decides. Never inlined, link-time optimisation included: its call
-// would give every entry a frame to save registers in.
+// first decides.
 template <typename Source>
-[[gnu::noinline]] LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
-                                                   uint32_t* crcOut);
+LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut);
 // 256 bits (kernel_vpclmul_avx2.cpp) and 512 bits (kernel_vpclmul_avx512.cpp),
 // for n >= kWideFrom<Keys>, and only when the fold width allows them. Below
 // two passes of its walk (kShortWalkBelow) each width has a kernel of its
@@ -56,12 +54,12 @@ inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters* kRegBytes;
 
 // The 128-bit walk from eight blocks on. Below, one accumulator block by
 // block (fold_crc.h) is faster: in the walk, 80 to 127 bytes took up to 1.2
-// times as long (measured).
+// times as long (docs/tuning.md#not-measured).
 inline constexpr size_t k128WalkFrom = 128;
 // The wide walks, which x86-64 alone has, from one 512-bit register of whole
 // blocks on where the keys are compiled in. A caller's record, whose lane
 // keys every call reads and assembles, gains from them only from the 128-bit
-// walk's length on (measured).
+// walk's length on (docs/tuning.md#not-measured).
 inline constexpr size_t kWideFromCompiled = 64 + 16;
 template <typename Keys>
 inline constexpr size_t kWideFrom = Keys::kKeysInCode ? kWideFromCompiled : k128WalkFrom;

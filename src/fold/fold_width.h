@@ -19,7 +19,8 @@ FoldWidth widestSupportedFoldWidth();
 // That width, capped by the names in a LUM_DISABLE_FEATURES list (may be null).
 FoldWidth cappedFoldWidth(FoldWidth supported, const char* disabledList);
 
-[[gnu::noinline]] FoldWidth decideFoldWidth();
+// The width allowed, decided once and kept in the cache below.
+FoldWidth decideFoldWidth();
 
 // The one value the library keeps between calls. Racing first callers compute
 // the same answer, so a relaxed load and store are enough; it never changes a result.

@@ -18,8 +18,7 @@ LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, ui
 // bits; the next may fold wider. A function of its own, so that the walks
 // call nothing and keep no frame.
 template <typename Source>
-[[gnu::noinline]] LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
-                                                   uint32_t* crcOut) {
+LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
     decideFoldWidth();
     return kernel128(src, n, first, source, crcOut);
 }

@@ -3,6 +3,9 @@
 // touching a byte outside the run. Scalar, for every path.
 #pragma once
 
+// Tuning: the readers are always_inline, so that a short message costs no call
+// (docs/tuning.md#always-inline).
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
