@@ -261,7 +261,7 @@ Bytes softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
 template <size_t kLanes, size_t kAcc>
 void checkSoftWalk(const Source& source) {
     const LumCRCOptPoly record = lum::fold::makeOptPoly(source.poly);
-    constexpr size_t kFetchAhead = lum::fold::kPrefetchDistance<kLanes>;
+    constexpr size_t kFetchAhead = lum::fold::kPrefetchDistance;
     const size_t longest = 3 * kLanes * kAcc * 16 + 16 * kLanes + kFetchAhead + 16 * kLanes * kAcc;
     const Bytes message = lumtest::randomBytes(longest, 6);
     for (const size_t end : walkLengths(16 * kLanes, kAcc, kFetchAhead)) {
@@ -365,8 +365,7 @@ TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
     const HardwareWalk& walk = std::get<0>(GetParam());
     const Source& source = std::get<1>(GetParam());
     const LumCRCOptPoly record = lum::fold::makeOptPoly(source.poly);
-    const size_t fetchAhead =
-        walk.width == FoldWidth::k128 ? lum::fold::kPrefetchDistance<1> : lum::fold::kPrefetchDistance<2>;
+    const size_t fetchAhead = lum::fold::kPrefetchDistance;
     const Bytes message = lumtest::randomBytes(fetchAhead + 4 * walk.pass, 7);
     std::vector<size_t> lengths;
     for (size_t n = walk.shortest; n <= 3 * walk.pass + 64; ++n) lengths.push_back(n);
