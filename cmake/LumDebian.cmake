@@ -28,19 +28,22 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/LumDebianStage.cmake)
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/LumDebianFinish.cmake)
 file(WRITE ${PROJECT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
 # A symbols file, from the functions the public headers declare, so that a
-# package built against these needs only the version its symbols came with.
+# package built against these needs only the version its symbols came with:
+# 2022.1.0 brought liblumee9's and liblumcore's, this version liblumcrc's.
 set(lum_symbols "")
-foreach(library_header IN ITEMS "lumee9|LUM_API|include/lumee9.h" "lumcore|LUMCORE_API|core/lumcore.h")
+foreach(library_header IN ITEMS "lumee9|LUM_API|include/lumee9.h|2022.1.0" "lumcore|LUMCORE_API|core/lumcore.h|2022.1.0"
+                                "lumcrc|LUMCRC_API|include/lumcrc.h|${PROJECT_VERSION}")
   string(REPLACE "|" ";" fields "${library_header}")
   list(GET fields 0 library)
   list(GET fields 1 api)
   list(GET fields 2 header)
+  list(GET fields 3 since)
   string(APPEND lum_symbols "lib${library}.so.${LUM_ABI_VERSION} liblumee9-${LUM_ABI_VERSION} #MINVER#\n"
                             "* Build-Depends-Package: liblumee9-dev\n")
   file(STRINGS ${PROJECT_SOURCE_DIR}/${header} declarations REGEX "^${api} ")
   foreach(declaration IN LISTS declarations)
     string(REGEX MATCH "([A-Za-z0-9_]+)\\(" _ "${declaration}")
-    string(APPEND lum_symbols " ${CMAKE_MATCH_1}@Base 2022.1.0\n")  # the release that brought them all
+    string(APPEND lum_symbols " ${CMAKE_MATCH_1}@Base ${since}\n")
   endforeach()
 endforeach()
 file(WRITE ${PROJECT_BINARY_DIR}/debian/symbols "${lum_symbols}")
