@@ -48,11 +48,12 @@ for type in Release Debug; do
     -DCMAKE_CROSSCOMPILING_EMULATOR="$qemu"
   cmake --build "$dir"
   # A processor without 256-bit folding decides 128 bits whatever the cap, so
-  # the runs capped at 256 and 128 bits would repeat the first. Under Debug the
-  # 2^31-byte tests take minutes of emulation each (LongestMessage is one that
-  # is not labelled large).
-  skip=(-E '^(w256|w128):')
-  [[ $type == Debug ]] && skip=(-E '^(w256|w128):|GenericCrcBounds\.LongestMessage' -LE large)
+  # the runs capped at 256 and 128 bits would repeat the first. The build
+  # checks build trees of their own and need no processor model (the two runs
+  # would build them at once); under Debug the 2^31-byte tests take minutes of
+  # emulation each.
+  skip=(-E '^(w256|w128):' -LE build-check)
+  [[ $type == Debug ]] && skip=(-E '^(w256|w128):' -LE 'build-check|large')
   run_as_cpus "$dir" "${skip[@]}"
   echo "== $dir: the core as Westmere"
   QEMU_CPU=Westmere ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 60 -j "$jobs" -R '^core_'
