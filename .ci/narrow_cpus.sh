@@ -25,6 +25,9 @@ run_as_cpus() {
   local dir=$1 status=0
   shift
   local cpus=(SandyBridge Haswell) pids=()
+  # The test lists are discovered once, before the runs, which would otherwise
+  # each write them at the same time and lose tests.
+  QEMU_CPU=${cpus[0]} ctest --test-dir "$dir" -N "$@" >/dev/null
   for cpu in "${cpus[@]}"; do
     QEMU_CPU=$cpu ctest --test-dir "$dir" --output-on-failure --no-tests=error --timeout 600 -j "$jobs" "$@" \
       >"$dir/ctest-$cpu.log" 2>&1 &
