@@ -54,17 +54,15 @@ def _catalogue() -> tuple[Model, ...]:
 # Every model of the public CRC catalogue, in both bit orders, in its order.
 catalogue: tuple[Model, ...] = _catalogue()
 _CATALOGUE_BY_NAME = {m.name: m for m in catalogue}
-# The library's own names, and the short names of catalogue models that every tool knows.
-own_names: dict[str, Model] = {
-    **{m.name: m for m in library_models},
-    "crc32": _CATALOGUE_BY_NAME["CRC-32/ISO-HDLC"],
-}
+# The library's own names; the short names every tool knows (crc32, crc32b,
+# crc32c) are aliases of the catalogue's models.
+own_names: dict[str, Model] = {m.name: m for m in library_models}
 
 
 def model(name: str) -> Model:
     """The model of this name or alias, in any case: the library's own names
-    (crc16, crc24a, crc24b, crc24c, gcrc16, t10dif, crc32-msb), crc32 for
-    CRC-32/ISO-HDLC, or the catalogue's. KeyError names the nearest ones."""
+    (crc16, crc24a, crc24b, crc24c, gcrc16, t10dif, crc32-msb), or the
+    catalogue's (crc32, crc32b and crc32c among its aliases). KeyError names the nearest ones."""
     own = own_names.get(name.lower())
     if own is not None:
         return own

@@ -19,6 +19,16 @@ std::vector<std::string> splitAliases(std::string_view list) {
     return aliases;
 }
 
+// The names every neighbour uses (zlib, rhash's --bsd tags, SFV, 7-Zip,
+// cksum -a crc32b), which the catalogue spells otherwise: aliases here, for the
+// tool and the Python package alike.
+struct CommonName {
+    const char* name;
+    const char* model;
+};
+constexpr CommonName kCommonNames[] = {
+    {"crc32", "CRC-32/ISO-HDLC"}, {"crc32b", "CRC-32/ISO-HDLC"}, {"crc32c", "CRC-32/ISCSI"}};
+
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 }  // namespace
@@ -52,6 +62,9 @@ const std::vector<CrcModel>& catalogue() {
                             static_cast<uint32_t>(r.init.low), r.refin != 0, r.refout != 0,
                             static_cast<uint32_t>(r.xorout.low), static_cast<uint32_t>(r.check.low),
                             static_cast<uint32_t>(r.residue.low)});
+            for (const CommonName& common : kCommonNames) {
+                if (list.back().name == common.model) list.back().aliases.emplace_back(common.name);
+            }
         }
         return list;
     }();

@@ -11,15 +11,6 @@ constexpr BitExport kCrc24a{"lumsCRC24a_1u", lumsCRC24a_1u};
 constexpr BitExport kCrc24b{"lumsCRC24b_1u", lumsCRC24b_1u};
 constexpr BitExport kCrc24c{"lumsCRC24c_1u", lumsCRC24c_1u};
 
-// The names every neighbour of this tool uses (zlib, rhash's --bsd tags, SFV,
-// 7-Zip, cksum -a crc32b), which the catalogue spells otherwise.
-struct CommonName {
-    const char* name;
-    const char* model;
-};
-constexpr CommonName kCommonNames[] = {
-    {"crc32", "CRC-32/ISO-HDLC"}, {"crc32b", "CRC-32/ISO-HDLC"}, {"crc32c", "CRC-32/ISCSI"}};
-
 // The four fixed CRCs and the generic CRC's other built-in polynomials:
 // MSB-first, no init, no final XOR.
 NamedCrc libraryCrc(const char* name, uint32_t width, uint64_t poly, uint32_t check, const BitExport* bits,
@@ -28,11 +19,7 @@ NamedCrc libraryCrc(const char* name, uint32_t width, uint64_t poly, uint32_t ch
 }
 
 NamedCrc catalogueCrc(const CrcModel& model) {
-    NamedCrc crc{model, nullptr, model.refin ? "lumsCRC_8u, reflected" : "lumsCRC_8u", false};
-    for (const CommonName& common : kCommonNames) {
-        if (model.name == common.model) crc.model.aliases.emplace_back(common.name);
-    }
-    return crc;
+    return {model, nullptr, model.refin ? "lumsCRC_8u, reflected" : "lumsCRC_8u", false};
 }
 
 // Every spelling of a CRC: its name, then its aliases.
