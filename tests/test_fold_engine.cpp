@@ -251,11 +251,11 @@ std::vector<size_t> walkLengths(size_t regBytes, size_t accumulators, size_t fet
 
 class SoftWalk : public ::testing::TestWithParam<std::tuple<WalkCase, Source>> {};
 
-template <size_t kLanes, size_t kAcc, bool kTimesX32, typename Keys>
+template <size_t kLanes, size_t kAcc, bool kTimesXd, typename Keys>
 Bytes softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using V = lumtest::SoftVector<kLanes>;
     const lumtest::ReadWindow window(src, end);
-    return bytesOf(lum::fold::Walk<V, Keys>::template wholeBlocks<kAcc, kTimesX32>(src, end, laneOf(first), keys));
+    return bytesOf(lum::fold::Walk<V, Keys>::template wholeBlocks<kAcc, kTimesXd>(src, end, laneOf(first), keys));
 }
 
 template <size_t kLanes, size_t kAcc>

@@ -65,7 +65,7 @@ constexpr Kernel kernelFor(FoldWidth width, size_t n) {
 // no frame. Every kernel gives the same CRC.
 template <typename Keys>
 [[gnu::always_inline]] inline LumStatus dispatchByWidth(const uint8_t* src, size_t n, Block first, const Keys& keys,
-                                                        uint32_t* crcOut) {
+                                                        typename Keys::Crc* crcOut) {
     // The width matters only from the wide walks' length on: shorter calls
     // do not read it.
     const FoldWidth width = n >= kWideFrom<Keys> ? cachedFoldWidth() : FoldWidth::k128;
@@ -93,7 +93,7 @@ template <typename Keys>
     static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
     *crcOut = finishWithWalk(
         src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
-            return blockTimesX32(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
+            return blockTimesXd(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
         });
     return lumStatusOk;
 }

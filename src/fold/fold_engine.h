@@ -3,9 +3,15 @@
 // software model in the tests) and every source of constants (fold_keys.h).
 //
 // The algebra, once for all of its callers:
-// - P' = P * x^(32 - n) is the CRC's polynomial aligned to degree 32. A block
-//   read big-endian is a polynomial of degree below 128; blocks B_0 .. B_{k-1}
-//   are the message M = sum of B_i * x^(128 (k - 1 - i)).
+// - P' = P * x^(d - n) is the CRC's polynomial aligned to degree d: 32 for the
+//   keys of the library's own CRCs, 64 for a wide key table, which serves
+//   every width to 64. A block read big-endian is a polynomial of degree below
+//   128; blocks B_0 .. B_{k-1} are the message M = sum of B_i * x^(128 (k - 1 - i)).
+// - LSB-first, a block is read as it lies, which holds its polynomial bit
+//   reversed, and so does every value below; the product of two reversed
+//   64-bit words is the reversed product times x, so each key is x^(e - 1)
+//   reversed where MSB-first has x^e, and a block's low half, which holds its
+//   high terms, takes the key of the high half.
 // - Invariant: every 128-bit lane of every accumulator holds a value below
 //   2^128 that is congruent modulo P' to the blocks it has taken, as a message
 //   that ends with the last block it took.
@@ -28,12 +34,14 @@
 //   register's lanes come in as a register read to end at the last whole
 //   block, with the lanes before them zero, once the combined register has
 //   moved on by their number.
-// - Reduction: the CRC of a 128-bit R is R * x^n mod P = (R * x^32 mod P') /
-//   x^(32 - n). Its first step, R * x^32 below 2^96, can ride on the lanes'
-//   last move: keys x^(128m + 32) and x^(128m + 96), below 2^32, give each
-//   lane's share of R * x^32 directly (kTimesX32). A value below 2^96 then
-//   reduces in two products with floor(x^96 / P'), which compiled sources
-//   carry, or in three with floor(x^64 / P') alone, as a caller's record has.
+// - Reduction: the CRC of a 128-bit R is R * x^n mod P = (R * x^d mod P') /
+//   x^(d - n). Its first step, R * x^d, can ride on the lanes' last move: keys
+//   x^(128m + d) and x^(128m + 64 + d) give each lane's share of R * x^d
+//   directly (kTimesXd). For d = 32 a value below 2^96 then reduces in two
+//   products with floor(x^96 / P'), which compiled sources carry, or in three
+//   with floor(x^64 / P') alone, as a caller's record has; for d = 64 the
+//   128-bit value reduces by Barrett's two products, and its remainder is the
+//   register word itself.
 // The caller then folds in the last bytes and finishes the reduction (fold_crc.h).
 #pragma once
 
@@ -95,6 +103,8 @@ struct Walk {
     static constexpr size_t kRegBytes = 16 * V::kBlocks;
     static constexpr size_t kFetchAhead = kPrefetchDistance;
 
+    static Reg load(const uint8_t* p) { return V::template load<Keys::kBitOrder>(p); }
+
     // n registers held by value (vector types lose their attributes as
     // template arguments, so no std::array of them).
     template <size_t n>
@@ -155,11 +165,11 @@ struct Walk {
 #pragma GCC unroll 8
             for (size_t i = 0; i < kAcc; ++i) run[i] = acc[i];
 #pragma GCC unroll 8
-            for (size_t j = 0; j < kExtra; ++j) run[kAcc + j] = V::load(at + j * kRegBytes);
+            for (size_t j = 0; j < kExtra; ++j) run[kAcc + j] = load(at + j * kRegBytes);
             return combine(run, keys);
         } else {
 #pragma GCC unroll 8
-            for (size_t j = 0; j < kExtra; ++j) acc[j] = V::fold(acc[j], stride, V::load(at + j * kRegBytes));
+            for (size_t j = 0; j < kExtra; ++j) acc[j] = V::fold(acc[j], stride, load(at + j * kRegBytes));
             Regs<kAcc> run;
 #pragma GCC unroll 8
             for (size_t i = 0; i < kAcc; ++i) run[i] = acc[(kExtra + i) % kAcc];
@@ -170,28 +180,33 @@ struct Walk {
     // `left` (1 to kBlocks - 1) blocks that end at `end`: the register moves
     // on by their number and takes them, read as a register ending at `end`.
     static Reg takeLastBlocks(Reg v, const uint8_t* end, size_t left, const Keys& keys) {
-        const Reg last = V::loadLastBlocks(end - kRegBytes, left);
+        const Reg last = V::template loadLastBlocks<Keys::kBitOrder>(end - kRegBytes, left);
         return withConstant<V::kBlocks>(
             left, [&](auto m) __attribute__((always_inline)) {
                 constexpr size_t kBlocks = decltype(m)::value;
-                return kBlocks == 0 ? v : V::fold(v, key<kBlocks>(keys), last);
+                if constexpr (kBlocks == 0) return v;  // never asked for: left is at least 1
+                else return V::fold(v, key<kBlocks>(keys), last);
             });
     }
 
+    template <bool kTimesXd, size_t kBlocks>
+    [[gnu::always_inline]] static KeyPair laneKey(const Keys& keys) {
+        if constexpr (kTimesXd) return keys.template advanceTimesXd<kBlocks>();
+        else return keys.template advance<kBlocks>();
+    }
+
     // The keys that move lane i of a register on by kBlocks - 1 - i + kAfter
-    // blocks (times x^32 with kTimesX32); with kHighFirst, each lane's pair
+    // blocks (times x^d with kTimesXd); with kHighFirst, each lane's pair
     // swapped, the high key in the low word.
-    template <bool kTimesX32, size_t kAfter, bool kHighFirst = false>
+    template <bool kTimesXd, size_t kAfter, bool kHighFirst = false>
     [[gnu::always_inline]] static Reg laneKeysToEnd(const Keys& keys) {
         // A caller's record holds these keys side by side: one load and a permute.
-        if constexpr (kTimesX32 && kAfter == 0 && !kHighFirst && requires { keys.timesX32Run(); }) {
+        if constexpr (kTimesXd && kAfter == 0 && !kHighFirst && requires { keys.timesX32Run(); }) {
             return V::laneKeysOfRun(keys.timesX32Run());
         }
         KeyPair lanes[V::kBlocks];
         [&]<size_t... i>(std::index_sequence<i...>) __attribute__((always_inline)) {
-            ((lanes[i] = kTimesX32 ? keys.template advanceTimesX32<V::kBlocks - 1 - i + kAfter>()
-                                   : keys.template advance<V::kBlocks - 1 - i + kAfter>()),
-             ...);
+            ((lanes[i] = laneKey<kTimesXd, V::kBlocks - 1 - i + kAfter>(keys)), ...);
         }
         (std::make_index_sequence<V::kBlocks>{});
         if constexpr (kHighFirst) {
@@ -204,36 +219,36 @@ struct Walk {
     // if given. Compiled keys come as two constants, one for each product,
     // which the products then read as operands: a load fewer for each
     // register (256 bytes at 512 bits: four instructions fewer, 3 to 8 % faster).
-    template <bool kTimesX32, size_t kAfter, typename... Add>
+    template <bool kTimesXd, size_t kAfter, typename... Add>
     [[gnu::always_inline]] static Reg moveLanesToEnd(Reg v, const Keys& keys, Add... add) {
         if constexpr (Keys::kKeysInCode) {
-            return V::foldHalves(v, laneKeysToEnd<kTimesX32, kAfter>(keys),
-                                 laneKeysToEnd<kTimesX32, kAfter, true>(keys), add...);
+            return V::foldHalves(v, laneKeysToEnd<kTimesXd, kAfter>(keys),
+                                 laneKeysToEnd<kTimesXd, kAfter, true>(keys), add...);
         } else {
-            return V::fold(v, laneKeysToEnd<kTimesX32, kAfter>(keys), add...);
+            return V::fold(v, laneKeysToEnd<kTimesXd, kAfter>(keys), add...);
         }
     }
 
     // Lane i moves on by kBlocks - 1 - i blocks, to the last one, and the
-    // lanes add up. With kTimesX32 each lane's keys also take the reduction's
-    // first step: the sum, below 2^96, is congruent to the blocks times x^32.
-    template <bool kTimesX32>
+    // lanes add up. With kTimesXd each lane's keys also take the reduction's
+    // first step: the sum is congruent to the blocks times x^d.
+    template <bool kTimesXd>
     [[gnu::always_inline]] static Block toBlock(Reg v, const Keys& keys) {
-        if constexpr (V::kBlocks == 1 && !kTimesX32) {
+        if constexpr (V::kBlocks == 1 && !kTimesXd) {
             return V::sumLanes(v);
         } else {
-            return allToBlock<kTimesX32>(Regs<1>{{v}}, keys);
+            return allToBlock<kTimesXd>(Regs<1>{{v}}, keys);
         }
     }
 
     // Registers c[0..n), consecutive, every lane moved straight on to the last
-    // block of c[n - 1] and all added up (with kTimesX32, times x^32): no
+    // block of c[n - 1] and all added up (with kTimesXd, times x^d): no
     // product waits on another. toBlock is the case of one register.
-    template <bool kTimesX32, size_t n>
+    template <bool kTimesXd, size_t n>
     [[gnu::always_inline]] static Block allToBlock(const Regs<n>& c, const Keys& keys) {
-        Reg sum = moveLanesToEnd<kTimesX32, 0>(c[n - 1], keys);
+        Reg sum = moveLanesToEnd<kTimesXd, 0>(c[n - 1], keys);
         [&]<size_t... j>(std::index_sequence<j...>) __attribute__((always_inline)) {
-            ((sum = moveLanesToEnd<kTimesX32, (n - 1 - j) * V::kBlocks>(c[j], keys, sum)), ...);
+            ((sum = moveLanesToEnd<kTimesXd, (n - 1 - j) * V::kBlocks>(c[j], keys, sum)), ...);
         }
         (std::make_index_sequence<n - 1>{});
         return V::sumLanes(sum);
@@ -241,15 +256,15 @@ struct Walk {
 
     // The whole blocks of src[0..end), with block 0 replaced by `first` (the
     // caller's masked or initialised block): a 128-bit value congruent to them
-    // (with kTimesX32, to them times x^32, below 2^96). end is a multiple of 16
+    // (with kTimesXd, to them times x^d). end is a multiple of 16
     // and at least kAcc registers, and with kPasses false below two passes, so
     // that no pass runs; every read lies in src[0..end).
-    template <size_t kAcc, bool kTimesX32 = false, bool kPasses = true>
+    template <size_t kAcc, bool kTimesXd = false, bool kPasses = true>
     [[gnu::always_inline]] static Block wholeBlocks(const uint8_t* src, size_t end, Block first, const Keys& keys) {
         constexpr size_t kPassBytes = kAcc * kRegBytes;
         Regs<kAcc> acc;
 #pragma GCC unroll 8
-        for (size_t j = 0; j < kAcc; ++j) acc[j] = V::load(src + j * kRegBytes);
+        for (size_t j = 0; j < kAcc; ++j) acc[j] = load(src + j * kRegBytes);
         acc[0] = V::replaceFirstBlock(acc[0], first);
         const Reg stride = key<kAcc * V::kBlocks>(keys);
         size_t p = kPassBytes;
@@ -258,12 +273,12 @@ struct Walk {
                 src, p, end, [&](size_t at) __attribute__((always_inline)) {
 #pragma GCC unroll 8
                     for (size_t j = 0; j < kAcc; ++j)
-                        acc[j] = V::fold(acc[j], stride, V::load(src + at + j * kRegBytes));
+                        acc[j] = V::fold(acc[j], stride, load(src + at + j * kRegBytes));
                 });
         }
         // Every lane straight to the end, where the keys reach any distance.
         if constexpr (Keys::kLongestAdvance == kAnyAdvance && V::kBlocks > 1) {
-            if (p == end) return allToBlock<kTimesX32>(acc, keys);
+            if (p == end) return allToBlock<kTimesXd>(acc, keys);
         }
         const size_t extra = (end - p) / kRegBytes;
         Reg v = withConstant<kAcc>(
@@ -274,7 +289,7 @@ struct Walk {
         if constexpr (V::kBlocks > 1) {
             if (p != end) v = takeLastBlocks(v, src + end, (end - p) / 16, keys);
         }
-        return toBlock<kTimesX32>(v, keys);
+        return toBlock<kTimesXd>(v, keys);
     }
 };
 

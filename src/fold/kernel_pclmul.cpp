@@ -9,7 +9,7 @@ namespace lum::fold {
 
 // Four blocks a pass with four registers.
 template <typename Source>
-LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut) {
     *crcOut = walkAndFinish<Vector128, true>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
@@ -18,7 +18,7 @@ LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, ui
 // bits; the next may fold wider. A function of its own, so that the walks
 // call nothing and keep no frame.
 template <typename Source>
-LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut) {
     decideFoldWidth();
     return kernel128(src, n, first, source, crcOut);
 }

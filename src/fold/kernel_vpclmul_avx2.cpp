@@ -8,13 +8,13 @@ namespace lum::fold {
 
 // Eight blocks a pass with four registers.
 template <typename Source>
-LumStatus kernel256(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+LumStatus kernel256(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut) {
     *crcOut = walkAndFinish<Vector256, true>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
 template <typename Source>
-LumStatus kernel256Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+LumStatus kernel256Short(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut) {
     *crcOut = walkAndFinish<Vector256, false>(src, n, first, keysOf(source));
     return lumStatusOk;
 }

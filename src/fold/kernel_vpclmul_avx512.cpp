@@ -9,13 +9,13 @@ namespace lum::fold {
 // Sixteen blocks a pass with four registers, the 2048-bit stride of a
 // caller's record.
 template <typename Source>
-LumStatus kernel512(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+LumStatus kernel512(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut) {
     *crcOut = walkAndFinish<Vector512, true>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
 
 template <typename Source>
-LumStatus kernel512Short(const uint8_t* src, size_t n, Block first, Source source, uint32_t* crcOut) {
+LumStatus kernel512Short(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut) {
     *crcOut = walkAndFinish<Vector512, false>(src, n, first, keysOf(source));
     return lumStatusOk;
 }
