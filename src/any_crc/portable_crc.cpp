@@ -38,7 +38,7 @@ uint64_t registerOf(const LumCrcModel& model, uint64_t crc) {
 // Long runs fold where the processor has carry-less products; short ones
 // and the rest take the table.
 uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
-    if (len >= kFoldFrom && foldAllowed()) return foldRegister(model, reg, src, len);
+    if (len >= kCarryLessFrom && foldAllowed()) return foldRegister(model, reg, src, len);
     return model.refin ? tableReflected(model.table, reg, src, len) : tableMsbFirst(model.table, reg, src, len);
 }
 
