@@ -2,6 +2,8 @@
 // walks the message with the record's wide key table, in the model's own
 // bit order, so that a reflected model's input is never reversed; up to 16
 // bytes the message is read as one number and reduced at once.
+#include <atomic>
+
 #include "any_crc.h"
 #include "fold/fold.h"
 #include "lumcore.h"
@@ -51,9 +53,23 @@ uint64_t foldedRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* s
     return out;
 }
 
+// Whether carry-less products may run, asked of the core library once: its
+// answer is fixed for the process, and a call into another library at every
+// CRC took a fifth of a 16-byte CRC's time (docs/tuning.md#carry-less-answer).
+// Racing first callers store the same answer.
+enum class CarryLess : uint8_t { kUnknown, kAllowed, kRefused };
+constinit std::atomic<CarryLess> carryLessAnswer{CarryLess::kUnknown};
+
 }  // namespace
 
-bool foldAllowed() { return ownGetFeature(lumFeatureClmul) != 0; }
+bool foldAllowed() {
+    CarryLess answer = carryLessAnswer.load(std::memory_order_relaxed);
+    if (answer == CarryLess::kUnknown) [[unlikely]] {
+        answer = ownGetFeature(lumFeatureClmul) != 0 ? CarryLess::kAllowed : CarryLess::kRefused;
+        carryLessAnswer.store(answer, std::memory_order_relaxed);
+    }
+    return answer == CarryLess::kAllowed;
+}
 
 uint64_t foldRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
     if (model.refin) return foldedRegister<BitOrder::kLsbFirst>(model, reg, src, len);
