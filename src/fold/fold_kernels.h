@@ -21,7 +21,7 @@ namespace lum::fold {
 using Block = simd::Vec128;
 
 // Store the CRC of src[0..n), n >= 17, block 0 replaced by `first`
-// (fold_crc.h), and return lumStatusOk: the whole computation, walk, last
+// (fold_engine.h), and return lumStatusOk: the whole computation, walk, last
 // bytes, reduction and store, so that callers reach them with a jump and keep
 // no frame. Each walks with the number of accumulators that suits n, and
 // takes its keys from `source` (fold_keys.h), the only thing it is handed
@@ -54,7 +54,7 @@ template <size_t kRegBytes>
 inline constexpr size_t kShortWalkBelow = 2 * kWalkRegisters* kRegBytes;
 
 // The 128-bit walk from eight blocks on. Below, one accumulator block by
-// block (fold_crc.h) is faster: in the walk, 80 to 127 bytes took up to 1.2
+// block (fold_engine.h) is faster: in the walk, 80 to 127 bytes took up to 1.2
 // times as long (docs/tuning.md#not-measured).
 inline constexpr size_t k128WalkFrom = 128;
 // The wide walks, which x86-64 alone has, from one 512-bit register of whole

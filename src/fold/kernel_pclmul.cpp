@@ -1,8 +1,8 @@
 // The 128-bit kernel: PCLMULQDQ in the AVX encoding on x86-64, PMULL on
 // AArch64, the library's own flags.
-#include "fold/fold_crc.h"
+#include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
-#include "fold/fold_width.h"
+#include "fold/fold.h"
 #include "fold/vec128.h"
 
 namespace lum::fold {

@@ -1,6 +1,6 @@
 // The 256-bit kernels: VPCLMULQDQ with AVX2, this file alone compiled for
 // them. Reached only when the fold width allows 256 bits.
-#include "fold/fold_crc.h"
+#include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
 #include "fold/vec256.h"
 

@@ -1,6 +1,6 @@
 // The 512-bit kernels: VPCLMULQDQ with AVX-512, this file alone compiled for
 // them. Reached only when the fold width allows 512 bits.
-#include "fold/fold_crc.h"
+#include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
 #include "fold/vec512.h"
 
