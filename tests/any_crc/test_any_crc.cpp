@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "crc_model.h"
 #include "lumcrc.h"
-#include "reference_crc.h"
 
-namespace anycrctest {
 namespace {
+
+using lumtest::CrcParameters;
+using lumtest::digits;
+using lumtest::randomBytes;
+using lumtest::referenceCrc;
+using lumtest::Wide;
 
 Wide wideOf(LumCrcValue v) { return (Wide{v.high} << 64) | v.low; }
 
@@ -28,17 +33,9 @@ LumCrcModel modelNamed(const char* name) {
     return model;
 }
 
-Params paramsOf(const LumCrcModel& m) {
+CrcParameters paramsOf(const LumCrcModel& m) {
     return {m.width, wideOf(m.poly), wideOf(m.init), m.refin != 0, m.refout != 0, wideOf(m.xorout)};
 }
-
-std::vector<uint8_t> randomBytes(size_t count, std::mt19937_64& rng) {
-    std::vector<uint8_t> bytes(count);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
-
-std::vector<uint8_t> digits() { return {'1', '2', '3', '4', '5', '6', '7', '8', '9'}; }
 
 // Any model's CRC through the wide call, which every width takes.
 Wide crcOf(const LumCrcModel& model, const uint8_t* src, size_t len) {
@@ -281,7 +278,7 @@ TEST(BitRuns, EveryLengthAgreesWithTheReferenceAndReadsNoBitBeyondTheRun) {
         for (size_t bitLen = 0; bitLen <= 140; ++bitLen) {
             SCOPED_TRACE(::testing::Message() << "width " << model.width << ", " << bitLen << " bits");
             std::vector<uint8_t> bytes = randomBytes(bitLen / 8 + 1, rng);
-            std::vector<bool> bits = messageBits(bytes.data(), bytes.size(), false);
+            std::vector<bool> bits = lumtest::bitsOf(bytes);
             bits.resize(bitLen);
             const uint64_t crc = bitCrc(model, bytes, bitLen);
             ASSERT_EQ(crc, static_cast<uint64_t>(referenceCrc(paramsOf(model), bits)));
@@ -393,4 +390,3 @@ INSTANTIATE_TEST_SUITE_P(Calls, BadArguments, ::testing::ValuesIn(kBadCalls),
                          });
 
 }  // namespace
-}  // namespace anycrctest
