@@ -122,6 +122,7 @@ TEST_P(EveryModel, GivesItsCheckValueAndResidue) {
     EXPECT_EQ(crcOf(model, digits()), wideOf(entry.check));
     EXPECT_EQ(referenceCrc(paramsOf(model), digits()), wideOf(entry.check));  // pins the reference
     EXPECT_EQ(wideOf(model.residue), wideOf(entry.residue));
+    EXPECT_EQ(lumtest::referenceResidue(paramsOf(model)), wideOf(entry.residue));
     EXPECT_EQ(model.width, entry.width);
     EXPECT_EQ(wideOf(model.poly), wideOf(entry.poly));
     if (wide()) return;
@@ -161,6 +162,18 @@ TEST_P(EveryModel, StreamedSplitAndCombinedAgreeWithOneCall) {
         const auto crcA = static_cast<uint64_t>(crcOf(model, message.data(), cut));
         const auto crcB = static_cast<uint64_t>(crcOf(model, message.data() + cut, message.size() - cut));
         ASSERT_EQ(combined(model, crcA, crcB, message.size() - cut), static_cast<uint64_t>(whole));
+    }
+}
+
+// Lengths that the short paths do not take, in one call and streamed from
+// a register that is neither the start nor aligned to any block.
+TEST_P(EveryModel, AgreesWithTheReferenceOverLongMessages) {
+    std::mt19937_64 rng(GetParam() + 1000);
+    for (const size_t len : {size_t{255}, size_t{1000}, size_t{4096 + 77}}) {
+        const std::vector<uint8_t> message = randomBytes(len, rng);
+        const Wide reference = referenceCrc(paramsOf(model), message);
+        ASSERT_EQ(crcOf(model, message), reference) << len << " bytes";
+        ASSERT_EQ(streamedCrc(model, message, {3, len - 5}), reference) << len << " bytes";
     }
 }
 
