@@ -73,7 +73,7 @@ const bool kRegistered = lumbench::registered([] {
     lumbench::registerCrc<crcOf<kIscsi>>("lumcrc_crc32_iscsi");
     lumbench::registerCrc<crcOf<kXz>>("lumcrc_crc64_xz");
     lumbench::registerCrc<crcOf<kWe>>("lumcrc_crc64_we");
-    lumbench::registerCrc<crcOf<kNr11>>("lumcrc_crc11_nr", lumbench::kShortLengths);
+    lumbench::registerCrc<crcOf<kNr11>>("lumcrc_crc11_nr");
     registerCatalogue();
 });
 

@@ -26,7 +26,7 @@ import report  # noqa: E402  (the shared run, JSON and markdown helpers)
 
 BEGIN, END = "<!-- lumcrc:begin -->", "<!-- lumcrc:end -->"
 CATALOGUE = "lumcrc:"  # + the model's name, its slash written as a colon
-PEERS_FILTER = (r"^(lumcrc_crc(32|64)_[a-z_]+|isal_crc(32_gzip_refl|32_iscsi|64_ecma_refl|64_ecma_norm)|"
+PEERS_FILTER = (r"^(lumcrc_crc[0-9]+_[a-z0-9_]+|isal_crc(32_gzip_refl|32_iscsi|64_ecma_refl|64_ecma_norm)|"
                 r"zlib_crc32|libdeflate_crc32|ceiling_[0-9]+bit)/|^" + CATALOGUE)
 PEER_LENGTHS = [16, 40, 64, 256, 1056, 4096, 65536, 1 << 20, 64 << 20]
 CEILING_LENGTHS = [4096, 65536, 1 << 20]
@@ -90,7 +90,7 @@ def peer_tables(results, widest):
              "|---|" + "---:|" * len(PEER_LENGTHS)]
     subjects = ["lumcrc_crc32_iso_hdlc", "isal_crc32_gzip_refl", "lumcrc_crc32_iscsi", "isal_crc32_iscsi",
                 "zlib_crc32", "libdeflate_crc32", "lumcrc_crc64_xz", "isal_crc64_ecma_refl", "lumcrc_crc64_we",
-                "isal_crc64_ecma_norm"]
+                "isal_crc64_ecma_norm", "lumcrc_crc11_nr"]
     for s in subjects:
         cells = [gbps(results, s, n) for n in PEER_LENGTHS]
         lines.append(f"| `{s}` | " + " | ".join(f"{c:.2f}" if c is not None else "–" for c in cells) + " |")
@@ -154,8 +154,9 @@ def catalogue_table(results, models, widest, capped):
 
 def markdown(context, results, models, widest, capped):
     out = [f"Machine: {report.machine_line(context)}", "",
-           "liblumcrc's CRC-32s and CRC-64s beside the peers that compute the same models, one core, calls "
-           "independent of each other (the fastest of the repetitions; ratios of throughput in one run):", ""]
+           "liblumcrc's CRC-32s and CRC-64s beside the peers that compute the same models, and 38.212's "
+           "CRC-11/NR, which no peer has; one core, calls independent of each other (the fastest of the "
+           "repetitions; ratios of throughput in one run):", ""]
     peers, peers_met = peer_tables(results, widest)
     out += peers
     if widest is None:

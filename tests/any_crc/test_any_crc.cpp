@@ -244,6 +244,31 @@ TEST(AnyParameters, EveryWidthAndBitOrderAgreesWithTheReference) {
     }
 }
 
+// Every width in both bit orders and both output orders over a message long
+// enough for the walk, one call and streamed from a random cut: the widths
+// the catalogue lacks (1, 2, 9, 33 to 39, 41 to 63, ...) included.
+TEST(AnyParameters, EveryWidthAgreesWithTheReferenceOverLongMessages) {
+    std::mt19937_64 rng(4200);
+    for (uint32_t width = 1; width <= 64; ++width) {
+        const uint64_t mask = width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+        for (const int refin : {0, 1}) {
+            for (const int refout : {0, 1}) {
+                LumCrcModel model{};
+                ASSERT_EQ(lumcrc_model_by_parameters(width, rng() & mask, rng() & mask, refin, refout, rng() & mask,
+                                                     &model),
+                          lumcrcStatusOk);
+                const std::vector<uint8_t> message = randomBytes(256 + rng() % 4000, rng);
+                const size_t cut = rng() % message.size();
+                SCOPED_TRACE(::testing::Message() << "width " << width << " refin " << refin << " refout " << refout
+                                                  << ", " << message.size() << " bytes cut at " << cut);
+                const Wide reference = referenceCrc(paramsOf(model), message);
+                ASSERT_EQ(crcOf(model, message), reference);
+                ASSERT_EQ(streamedCrc(model, message, {cut}), reference);
+            }
+        }
+    }
+}
+
 // Lengths far beyond any buffer: combining is associative, and agrees with
 // a megabyte of zeros computed in full.
 TEST(AnyParameters, CombinesAcrossAnyLength) {

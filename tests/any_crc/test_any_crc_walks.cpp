@@ -1,11 +1,11 @@
-// liblumcrc's walk over long messages, where a read past either end of the
-// caller's bytes would fault: every length to 300 bytes and the lengths
-// around each power of two from 512 to 4096, each message flush against a
-// guard page after its end, and again starting at every offset 0 to 63 from
-// a page that follows a guard page (the walk's first loads at every
-// alignment; under AddressSanitizer the bytes around it are poisoned too, so
-// that a read within the page is caught as well). A reflected 32-bit model, both bit orders at 64 bits and two
-// narrow MSB-first ones, against the bit-serial model. Registered once per
+// liblumcrc's walk where a read past either end of the caller's bytes would
+// fault: every length to 300 bytes and 17 either side of each power of two
+// from 512 to 4096, each message flush against a guard page after its end,
+// and again starting at every offset 0 to 63 from a page that follows a guard
+// page (the walk's first loads at every alignment; under AddressSanitizer the
+// bytes around the message are poisoned as well, which catches a read within
+// the page). A reflected 32-bit model, both bit orders at 64 bits and two
+// narrow MSB-first ones, against the bit-serial model; registered once per
 // fold width and on the portable path.
 #include <gtest/gtest.h>
 
