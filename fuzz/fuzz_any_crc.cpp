@@ -114,7 +114,8 @@ void checkNarrow(const LumCrcModel& model, const lumtest::CrcParameters& params,
     expect(lumcrc_compute(&model, src, len, &crc) == lumcrcStatusOk && crc == reference, "compute");
 
     LumCrcState state;
-    expect(lumcrc_start(&model, &state) == lumcrcStatusOk && lumcrc_update(&model, &state, src, cut) == lumcrcStatusOk &&
+    expect(lumcrc_start(&model, &state) == lumcrcStatusOk &&
+               lumcrc_update(&model, &state, src, cut) == lumcrcStatusOk &&
                lumcrc_update(&model, &state, src + cut, len - cut) == lumcrcStatusOk &&
                lumcrc_finish(&model, &state, &streamed) == lumcrcStatusOk,
            "streaming's status");
@@ -183,15 +184,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint8_t* src = lumfuzz::sourceOf(message);
     const size_t len = message.size();
     const size_t cut = len == 0 ? 0 : cutField % (len + 1);
-    const lumtest::CrcParameters params{model.width,     wideOf(model.poly),  wideOf(model.init),
-                                        model.refin != 0, model.refout != 0, wideOf(model.xorout)};
+    const lumtest::CrcParameters params{model.width,      wideOf(model.poly), wideOf(model.init),
+                                        model.refin != 0, model.refout != 0,  wideOf(model.xorout)};
     const Wide reference = lumtest::referenceCrc(params, message);
 
     LumCrcValue wide;
     expect(lumcrc_compute_wide(&model, src, len, &wide) == lumcrcStatusOk, "compute_wide's status");
     expect(wideOf(wide) == reference, "compute_wide against the reference");
     LumCrcState state;
-    expect(lumcrc_start(&model, &state) == lumcrcStatusOk && lumcrc_update(&model, &state, src, cut) == lumcrcStatusOk &&
+    expect(lumcrc_start(&model, &state) == lumcrcStatusOk &&
+               lumcrc_update(&model, &state, src, cut) == lumcrcStatusOk &&
                lumcrc_update(&model, &state, src + cut, len - cut) == lumcrcStatusOk,
            "streaming's status");
     LumCrcValue streamed;

@@ -19,14 +19,14 @@
 #include "lumcrc.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#define LUM_TEST_ASAN 1
+#    define LUM_TEST_ASAN 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LUM_TEST_ASAN 1
-#endif
+#    if __has_feature(address_sanitizer)
+#        define LUM_TEST_ASAN 1
+#    endif
 #endif
 #if defined(LUM_TEST_ASAN)
-#include <sanitizer/asan_interface.h>
+#    include <sanitizer/asan_interface.h>
 #endif
 
 namespace {
@@ -95,8 +95,8 @@ protected:
     void SetUp() override { ASSERT_EQ(lumcrc_model_by_name(GetParam(), &model), lumcrcStatusOk); }
 
     lumtest::CrcParameters params() const {
-        return {model.width, wideOf(model.poly), wideOf(model.init), model.refin != 0, model.refout != 0,
-                wideOf(model.xorout)};
+        return {model.width,      wideOf(model.poly), wideOf(model.init),
+                model.refin != 0, model.refout != 0,  wideOf(model.xorout)};
     }
 
     Expected expected(const Bytes& bytes) const {

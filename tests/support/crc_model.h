@@ -81,8 +81,8 @@ static_assert(widthOf(kCrc16.poly) == kCrc16.width && widthOf(kCrc24a.poly) == k
               widthOf(kCrc24b.poly) == kCrc24b.width && widthOf(kCrc24c.poly) == kCrc24c.width);
 
 // Byte patterns used across the suites.
-std::vector<uint8_t> digits();                          // "123456789"
-std::vector<uint8_t> countingBytes(size_t count);       // 0x00, 0x01, ... (mod 256)
+std::vector<uint8_t> digits();                     // "123456789"
+std::vector<uint8_t> countingBytes(size_t count);  // 0x00, 0x01, ... (mod 256)
 std::vector<uint8_t> randomBytes(size_t count, uint32_t seed);
 std::vector<uint8_t> randomBytes(size_t count, std::mt19937_64& rng);  // the next bytes of a running generator
 
