@@ -14,4 +14,4 @@ out=build/bench-smoke
 cat "$out/report.md"
 "$python" bench/report_any_crc.py --bench build/bench/lum_bench --out-dir "$out/lumcrc" --min-time 0.001 \
   --repetitions 1 --markdown "$out/report.md"
-sed -n '/<!-- lumcrc:begin -->/,/<!-- lumcrc:end -->/p' "$out/report.md" | head -40
+sed -n '/<!-- lumcrc:begin -->/,/<!-- lumcrc:end -->/p' "$out/report.md"
