@@ -12,3 +12,6 @@ out=build/bench-smoke
 "$python" bench/report.py --bench build/bench/lum_bench --out-dir "$out" --min-time 0.01 --repetitions 1 \
   --filter '/(8|16|17|64)$|ownGetFeature' --markdown "$out/report.md" --plot "$out/throughput.png"
 cat "$out/report.md"
+"$python" bench/report_any_crc.py --bench build/bench/lum_bench --out-dir "$out/lumcrc" --min-time 0.001 \
+  --repetitions 1 --markdown "$out/report.md"
+sed -n '/<!-- lumcrc:begin -->/,/<!-- lumcrc:end -->/p' "$out/report.md"

@@ -36,6 +36,7 @@ CAPPED = [(" (256-bit)", "avx512", "w256.json", "ceiling_256bit"),
 CAPPED_FILTER = r"^(baseline:)?lums"
 EVERY_LENGTH = [8, 16, 40, 64, 256, 1056, 4096, 65536, 1 << 20, 64 << 20]
 CEILING_BYTES = 32768
+OWN_TABLES_ELSEWHERE = r"-^(lumcrc|isal_crc(32_gzip_refl|32_iscsi|64_ecma))"
 
 SHORT = [8, 16, 40, 64]
 MEDIUM_TO_1MIB = [256, 1056, 4096, 65536, 1 << 20]
@@ -296,14 +297,15 @@ def markdown(context, results):
 BEGIN, END = "<!-- report:begin -->", "<!-- report:end -->"
 
 
-def write_markdown(path, text):
+def write_markdown(path, text, begin=BEGIN, end=END):
+    """Replaces what lies between the markers, or appends them with the text."""
     path = Path(path)
     old = path.read_text() if path.exists() else ""
-    if BEGIN in old and END in old:
-        head, rest = old.split(BEGIN, 1)
-        text = head + BEGIN + "\n" + text + END + rest.split(END, 1)[1]
+    if begin in old and end in old:
+        head, rest = old.split(begin, 1)
+        text = head + begin + "\n" + text + end + rest.split(end, 1)[1]
     else:
-        text = BEGIN + "\n" + text + END + "\n"
+        text = old + ("\n" if old else "") + begin + "\n" + text + end + "\n"
     path.write_text(text)
 
 
@@ -364,8 +366,8 @@ def main():
         source.mkdir(parents=True, exist_ok=True)
         extra = [f"--benchmark_min_time={args.min_time}", f"--benchmark_repetitions={args.repetitions}",
                  "--benchmark_enable_random_interleaving=true"]
-        if args.filter:
-            extra.append(f"--benchmark_filter={args.filter}")
+        # liblumcrc and the peers that only it is held against have tables of their own (report_any_crc.py).
+        extra.append(f"--benchmark_filter={args.filter or OWN_TABLES_ELSEWHERE}")
         run_bench(args.bench, source / "clmul.json", extra)
         for _, disabled, name, ceiling in CAPPED:
             capped = [e for e in extra if not e.startswith("--benchmark_filter")]

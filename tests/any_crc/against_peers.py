@@ -1,9 +1,12 @@
 """liblumcrc against Debian's python3-crccheck and python3-crcmod on random
 data of random lengths: every catalogue model (crossed bit orders and
-CRC-82/DARC included) and random parameter sets, through ctypes.
+CRC-82/DARC included) and random parameter sets, through ctypes; and the
+catalogue's parameters, check values and residues against the peers' own
+lists of models, which were written apart from it.
 Usage: against_peers.py <path of liblumcrc.so>"""
 import ctypes
 import random
+import struct
 import sys
 import unittest
 
@@ -52,8 +55,27 @@ def reflect(value, width):
 
 
 def messages(rng, count=12):
-    """Random bytes of random lengths, short ones likelier."""
-    return [rng.randbytes(rng.choice((rng.randrange(16), rng.randrange(600)))) for _ in range(count)]
+    """Random bytes of random lengths, short ones likelier, and one long
+    enough for every block of the walk."""
+    lengths = [rng.choice((rng.randrange(16), rng.randrange(600))) for _ in range(count - 1)]
+    return [rng.randbytes(n) for n in lengths + [rng.randrange(600, 5000)]]
+
+
+def new_record():
+    return ctypes.create_string_buffer(MODEL_SIZE)
+
+
+def record_named(name):
+    record = new_record()
+    status = LIBRARY.lumcrc_model_by_name(name.encode(), record)
+    return record if status == 0 else None
+
+
+def entry_of(record):
+    """The parameters of a filled record, as the header lays them out."""
+    width, refin, refout = struct.unpack_from("<4xIBB", record)
+    poly, init, xorout, residue = (low | high << 64 for low, high in struct.iter_unpack("<QQ", record[16:80]))
+    return width, poly, init, bool(refin), bool(refout), xorout, residue
 
 
 class AgainstPeers(unittest.TestCase):
@@ -78,6 +100,46 @@ class AgainstPeers(unittest.TestCase):
             self.assertEqual(LIBRARY.lumcrc_model_by_name(entry.name, record), 0)
             self.check_model(entry.name.decode(), record, entry.width, entry.poly.number(), entry.init.number(),
                              bool(entry.refin), bool(entry.refout), entry.xorout.number(), rng)
+
+    def test_the_catalogue_holds_crcchecks_models(self):
+        """Each of crccheck's models under its first name: the same parameters,
+        check value and residue; its other names, where liblumcrc has them,
+        the same record."""
+        for model in crccheck.crc.ALLCRCCLASSES:
+            first, *others = model._names
+            with self.subTest(model=first):
+                record = record_named(first)
+                self.assertIsNotNone(record, "not in the catalogue")
+                width, poly, init, refin, refout, xorout, residue = entry_of(record)
+                self.assertEqual((width, poly, init, refin, refout, xorout),
+                                 (model._width, model._poly, model._initvalue, model._reflect_input,
+                                  model._reflect_output, model._xor_output))
+                self.assertEqual(lumcrc(record, b"123456789"), model._check_result)
+                self.assertEqual(residue, model._residue)
+                for name in others:
+                    other = record_named(name)
+                    if other is not None:
+                        self.assertEqual(other.raw, record.raw, name)
+
+    def test_crcmods_predefined_models(self):
+        """crcmod's predefined models by their parameters: its check values,
+        and its functions on random data."""
+        rng = random.Random(41)
+        for definition in crcmod.predefined._crc_definitions:
+            name, full_poly, rev = definition["name"], definition["poly"], definition["reverse"]
+            width = full_poly.bit_length() - 1
+            xorout = definition["xor_out"]
+            # crcmod keeps its register XORed with xorOut, and reflected when rev.
+            init = definition["init"] ^ xorout
+            init = reflect(init, width) if rev else init
+            record = new_record()
+            with self.subTest(model=name):
+                self.assertEqual(LIBRARY.lumcrc_model_by_parameters(width, full_poly ^ 1 << width, init, rev, rev,
+                                                                    xorout, record), 0)
+                self.assertEqual(lumcrc(record, b"123456789"), definition["check"])
+                peer = crcmod.predefined.mkPredefinedCrcFun(name)
+                for data in messages(rng, 4):
+                    self.assertEqual(lumcrc(record, data), peer(data), len(data))
 
     def test_random_parameter_sets(self):
         rng = random.Random(64)

@@ -8,11 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "crc_model.h"
 #include "lumcrc.h"
-#include "reference_crc.h"
 
-namespace anycrctest {
 namespace {
+
+using lumtest::CrcParameters;
+using lumtest::digits;
+using lumtest::randomBytes;
+using lumtest::referenceCrc;
+using lumtest::Wide;
 
 Wide wideOf(LumCrcValue v) { return (Wide{v.high} << 64) | v.low; }
 
@@ -28,17 +33,9 @@ LumCrcModel modelNamed(const char* name) {
     return model;
 }
 
-Params paramsOf(const LumCrcModel& m) {
+CrcParameters paramsOf(const LumCrcModel& m) {
     return {m.width, wideOf(m.poly), wideOf(m.init), m.refin != 0, m.refout != 0, wideOf(m.xorout)};
 }
-
-std::vector<uint8_t> randomBytes(size_t count, std::mt19937_64& rng) {
-    std::vector<uint8_t> bytes(count);
-    for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
-    return bytes;
-}
-
-std::vector<uint8_t> digits() { return {'1', '2', '3', '4', '5', '6', '7', '8', '9'}; }
 
 // Any model's CRC through the wide call, which every width takes.
 Wide crcOf(const LumCrcModel& model, const uint8_t* src, size_t len) {
@@ -125,6 +122,7 @@ TEST_P(EveryModel, GivesItsCheckValueAndResidue) {
     EXPECT_EQ(crcOf(model, digits()), wideOf(entry.check));
     EXPECT_EQ(referenceCrc(paramsOf(model), digits()), wideOf(entry.check));  // pins the reference
     EXPECT_EQ(wideOf(model.residue), wideOf(entry.residue));
+    EXPECT_EQ(lumtest::referenceResidue(paramsOf(model)), wideOf(entry.residue));
     EXPECT_EQ(model.width, entry.width);
     EXPECT_EQ(wideOf(model.poly), wideOf(entry.poly));
     if (wide()) return;
@@ -164,6 +162,18 @@ TEST_P(EveryModel, StreamedSplitAndCombinedAgreeWithOneCall) {
         const auto crcA = static_cast<uint64_t>(crcOf(model, message.data(), cut));
         const auto crcB = static_cast<uint64_t>(crcOf(model, message.data() + cut, message.size() - cut));
         ASSERT_EQ(combined(model, crcA, crcB, message.size() - cut), static_cast<uint64_t>(whole));
+    }
+}
+
+// Lengths that the short paths do not take, in one call and streamed from
+// a register that is neither the start nor aligned to any block.
+TEST_P(EveryModel, AgreesWithTheReferenceOverLongMessages) {
+    std::mt19937_64 rng(GetParam() + 1000);
+    for (const size_t len : {size_t{255}, size_t{1000}, size_t{4096 + 77}}) {
+        const std::vector<uint8_t> message = randomBytes(len, rng);
+        const Wide reference = referenceCrc(paramsOf(model), message);
+        ASSERT_EQ(crcOf(model, message), reference) << len << " bytes";
+        ASSERT_EQ(streamedCrc(model, message, {3, len - 5}), reference) << len << " bytes";
     }
 }
 
@@ -234,6 +244,31 @@ TEST(AnyParameters, EveryWidthAndBitOrderAgreesWithTheReference) {
     }
 }
 
+// Every width in both bit orders and both output orders over a message long
+// enough for the walk, one call and streamed from a random cut: the widths
+// the catalogue lacks (1, 2, 9, 33 to 39, 41 to 63, ...) included.
+TEST(AnyParameters, EveryWidthAgreesWithTheReferenceOverLongMessages) {
+    std::mt19937_64 rng(4200);
+    for (uint32_t width = 1; width <= 64; ++width) {
+        const uint64_t mask = width == 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+        for (const int refin : {0, 1}) {
+            for (const int refout : {0, 1}) {
+                LumCrcModel model{};
+                ASSERT_EQ(lumcrc_model_by_parameters(width, rng() & mask, rng() & mask, refin, refout, rng() & mask,
+                                                     &model),
+                          lumcrcStatusOk);
+                const std::vector<uint8_t> message = randomBytes(256 + rng() % 4000, rng);
+                const size_t cut = rng() % message.size();
+                SCOPED_TRACE(::testing::Message() << "width " << width << " refin " << refin << " refout " << refout
+                                                  << ", " << message.size() << " bytes cut at " << cut);
+                const Wide reference = referenceCrc(paramsOf(model), message);
+                ASSERT_EQ(crcOf(model, message), reference);
+                ASSERT_EQ(streamedCrc(model, message, {cut}), reference);
+            }
+        }
+    }
+}
+
 // Lengths far beyond any buffer: combining is associative, and agrees with
 // a megabyte of zeros computed in full.
 TEST(AnyParameters, CombinesAcrossAnyLength) {
@@ -281,7 +316,7 @@ TEST(BitRuns, EveryLengthAgreesWithTheReferenceAndReadsNoBitBeyondTheRun) {
         for (size_t bitLen = 0; bitLen <= 140; ++bitLen) {
             SCOPED_TRACE(::testing::Message() << "width " << model.width << ", " << bitLen << " bits");
             std::vector<uint8_t> bytes = randomBytes(bitLen / 8 + 1, rng);
-            std::vector<bool> bits = messageBits(bytes.data(), bytes.size(), false);
+            std::vector<bool> bits = lumtest::bitsOf(bytes);
             bits.resize(bitLen);
             const uint64_t crc = bitCrc(model, bytes, bitLen);
             ASSERT_EQ(crc, static_cast<uint64_t>(referenceCrc(paramsOf(model), bits)));
@@ -393,4 +428,3 @@ INSTANTIATE_TEST_SUITE_P(Calls, BadArguments, ::testing::ValuesIn(kBadCalls),
                          });
 
 }  // namespace
-}  // namespace anycrctest

@@ -1,6 +1,5 @@
-// The obviously-right model the tests compare with: the test tree's shift
-// register, fed in the model's bit order, then reflected and XORed as the
-// parameters read.
+// The obviously-right model the tests compare with: the test tree's
+// bit-serial model of the parametrised form.
 #pragma once
 
 #include <cstddef>
@@ -13,14 +12,9 @@
 namespace lumcrcmodels::testing {
 
 inline uint32_t bitwiseCrc(const CrcModel& m, const uint8_t* data, size_t len) {
-    const auto order = m.refin ? lumtest::BitOrder::LsbFirst : lumtest::BitOrder::MsbFirst;
-    uint32_t crc = lumtest::modelCrc(lumtest::bitsOf(data, len, order), m.poly, m.init);
-    if (m.refout) {
-        uint32_t reflected = 0;
-        for (uint32_t k = 0; k < m.width; ++k) reflected |= ((crc >> k) & 1) << (m.width - 1 - k);
-        crc = reflected;
-    }
-    return crc ^ m.xorout;
+    const uint64_t belowTop = (uint64_t{1} << m.width) - 1;  // the catalogue's poly without its top term
+    const lumtest::CrcParameters params{m.width, m.poly & belowTop, m.init, m.refin, m.refout, m.xorout};
+    return static_cast<uint32_t>(lumtest::referenceCrc(params, data, len));
 }
 
 inline std::vector<uint8_t> randomBytes(size_t n, uint32_t seed) {
