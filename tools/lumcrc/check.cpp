@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "checksum_lines.h"
+#include "crc_compute.h"
 #include "crc_jobs.h"
 #include "inputs.h"
 #include "messages.h"
@@ -84,16 +85,15 @@ struct Tally {
 // One checksum file's progress: the lines waiting to be checked and what came of them.
 struct ListState {
     std::vector<CrcTask> tasks;
-    std::deque<uint32_t> expected;
+    std::deque<LumCrcValue> expected;
     size_t proper = 0;    // lines that named a file and a CRC
     size_t verified = 0;  // files read and compared
 };
 
-// The model a line is checked with: its tag's, SFV's, or the command line's.
-const CrcModel* lineModel(const ChecksumLine& line, const NamedCrc& commandLine) {
-    if (line.modelName.empty() || line.modelName == commandLine.model.name) return &commandLine.model;
-    const NamedCrc* tagged = findNamedCrc(line.modelName);
-    return tagged != nullptr ? &tagged->model : nullptr;
+// The CRC a line is checked with: its tag's, SFV's, or the command line's.
+const NamedCrc* lineCrc(const ChecksumLine& line, const NamedCrc& commandLine) {
+    if (line.modelName.empty() || line.modelName == commandLine.name) return &commandLine;
+    return findNamedCrc(line.modelName);
 }
 
 void say(const Options& o, const std::string& name, const char* verdict, bool ok) {
@@ -103,7 +103,7 @@ void say(const Options& o, const std::string& name, const char* verdict, bool ok
 
 void checkBatch(const Options& o, Progress& progress, ListState& list, Tally& tally) {
     computeCrcs(list.tasks, {o.jobs, o.chunkSize}, progress, [&](const CrcTask& task, const CrcOutcome& outcome) {
-        const uint32_t wanted = list.expected.front();
+        const LumCrcValue wanted = list.expected.front();
         list.expected.pop_front();
         if (outcome.missing && o.ignoreMissing) return;
         if (!outcome.error.empty()) {
@@ -113,7 +113,7 @@ void checkBatch(const Options& o, Progress& progress, ListState& list, Tally& ta
             return;
         }
         ++list.verified;
-        if (lumcrcmodels::finishRegister(*task.model, outcome.reg) != wanted) {
+        if (!sameValue(outcome.crc, wanted)) {
             say(o, task.name, "FAILED", false);
             ++tally.mismatched;
         } else {
@@ -132,14 +132,14 @@ void takeLine(const NamedCrc& crc, std::string_view text, UntaggedForms& forms, 
         return;
     }
     const std::optional<ChecksumLine> line = parseChecksumLine(text, forms);
-    const CrcModel* model = line ? lineModel(*line, crc) : nullptr;
-    if (model == nullptr || line->digits.size() != model->width / 4) {
+    const NamedCrc* named = line ? lineCrc(*line, crc) : nullptr;
+    if (named == nullptr || line->digits.size() != digitCount(named->model.width)) {
         improper = true;
         return;
     }
     ++list.proper;
-    list.tasks.push_back({line->name, model});
-    list.expected.push_back(static_cast<uint32_t>(std::stoul(line->digits, nullptr, 16)));
+    list.tasks.push_back({line->name, named});
+    list.expected.push_back(hexValue(line->digits));
 }
 
 void improperLine(const Options& o, const std::string& listName, size_t number, Tally& tally) {
@@ -155,7 +155,7 @@ void checkFile(const Options& o, const std::string& listName, const NamedCrc& cr
         return;
     }
     LineReader reader(file);
-    UntaggedForms forms{crc.model.width / 4, false};
+    UntaggedForms forms{digitCount(crc.model.width), false};
     ListState list;
     std::string_view text;
     std::string error;

@@ -12,13 +12,12 @@
 #include <new>
 #include <thread>
 
+#include "crc_compute.h"
 #include "inputs.h"
 #include "read_ahead.h"
 
 namespace lumcrc {
 namespace {
-
-using lumcrcmodels::ModelCrc;
 
 // Streams (pipes, terminals) start with a buffer this large and double it, up
 // to the chunk size, while reads fill it: a short input never costs a large one.
@@ -53,7 +52,7 @@ struct Piece {
     uint64_t offset = 0;
     uint64_t length = 0;  // from the size hint until read, then the bytes read
     bool toEnd = false;   // the last piece reads on to the end of the file, wherever it is
-    uint32_t reg = 0;
+    LumCrcValue crc{};    // of the piece alone, from the model's init
 };
 
 struct InputWork {
@@ -73,20 +72,20 @@ struct Work {
 };
 
 // Splits a regular file into up to jobs pieces of at least one chunk each.
-std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings) {
+std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings, const LumCrcModel& model) {
     const uint64_t chunks = std::max<uint64_t>(1, (size + settings.chunkSize - 1) / settings.chunkSize);
-    const uint64_t count = std::min<uint64_t>(settings.jobs, chunks);
+    const uint64_t count = combinable(model) ? std::min<uint64_t>(settings.jobs, chunks) : 1;
     const uint64_t length = (size + count - 1) / count;
     std::vector<Piece> pieces;
     for (uint64_t offset = 0; pieces.empty() || offset < size; offset += length) {
-        pieces.push_back({offset, std::min(length, size - offset), false, 0});
+        pieces.push_back({offset, std::min(length, size - offset), false, {}});
     }
     pieces.back().toEnd = true;
     return pieces;
 }
 
 // Pieces of four chunks or more: the reading runs ahead on a thread of its own.
-bool computeReadAhead(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
+bool computeReadAhead(InputWork& input, Piece& piece, StreamedCrc& crc, size_t chunkSize, Buffer& buffer,
                       std::string& error) {
     uint8_t* slots = buffer.reserve(kReadAheadSlots * chunkSize, error);
     if (slots == nullptr) return false;
@@ -99,7 +98,7 @@ bool computeReadAhead(InputWork& input, Piece& piece, ModelCrc& crc, size_t chun
     return got >= 0;
 }
 
-bool computeInTurn(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
+bool computeInTurn(InputWork& input, Piece& piece, StreamedCrc& crc, size_t chunkSize, Buffer& buffer,
                    std::string& error) {
     // A file that claims to be empty (procfs) is read like a stream, from a small buffer.
     const uint64_t expected = piece.toEnd ? std::max<uint64_t>(piece.length, kFirstStreamBuffer) : piece.length;
@@ -120,19 +119,24 @@ bool computeInTurn(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSi
     return true;
 }
 
-// Only the first piece starts at the model's init; the others start at 0 and are combined.
+// The piece's CRC, or false with error set when liblumcrc refused.
+bool finishPiece(const StreamedCrc& crc, Piece& piece, std::string& error) {
+    const LumCrcStatus status = crc.finish(piece.crc);
+    if (status != lumcrcStatusOk) error = crcStatusText(status);
+    return status == lumcrcStatusOk;
+}
+
+// Each piece's CRC is its own, from the model's init; lumcrc_combine joins them.
 bool computeFilePiece(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
-    const lumcrcmodels::CrcModel& model = *input.task->model;
-    ModelCrc crc(model, piece.offset == 0 ? model.init : 0);
+    StreamedCrc crc(input.task->crc->model);
     const bool read = piece.length >= kReadAheadSlots * uint64_t{chunkSize}
                           ? computeReadAhead(input, piece, crc, chunkSize, buffer, error)
                           : computeInTurn(input, piece, crc, chunkSize, buffer, error);
-    piece.reg = crc.registerValue();
-    return read;
+    return read && finishPiece(crc, piece, error);
 }
 
 bool computeStream(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
-    ModelCrc crc(*input.task->model);
+    StreamedCrc crc(input.task->crc->model);
     size_t step = std::min(chunkSize, kFirstStreamBuffer);
     for (;;) {
         uint8_t* bytes = buffer.reserve(step, error);
@@ -145,8 +149,7 @@ bool computeStream(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buf
         input.bytesDone += static_cast<uint64_t>(got);
         if (static_cast<size_t>(got) == step) step = std::min(chunkSize, 2 * step);
     }
-    piece.reg = crc.registerValue();
-    return true;
+    return finishPiece(crc, piece, error);
 }
 
 // The pieces, as read, must cover the file from its start with no gap: a
@@ -165,11 +168,16 @@ CrcOutcome outcomeOf(const InputWork& input) {
     outcome.missing = input.file->missing();
     if (outcome.error.empty() && !piecesMeet(input.pieces)) outcome.error = "changed while read";
     if (!outcome.error.empty()) return outcome;
-    outcome.reg = input.pieces[0].reg;
+    outcome.crc = input.pieces[0].crc;
     outcome.size = input.pieces[0].length;
     for (size_t i = 1; i < input.pieces.size(); ++i) {
         const Piece& piece = input.pieces[i];
-        outcome.reg = lumcrcmodels::combineRegisters(input.task->model->poly, outcome.reg, piece.reg, piece.length);
+        const LumCrcStatus status =
+            combineCrcs(input.task->crc->model, outcome.crc, piece.crc, piece.length, outcome.crc);
+        if (status != lumcrcStatusOk) {
+            outcome.error = crcStatusText(status);
+            return outcome;
+        }
         outcome.size += piece.length;
     }
     return outcome;
@@ -199,7 +207,8 @@ public:
             input->error = input->file->error();
             return input;
         }
-        input->pieces = input->file->isRegular() ? splitFile(input->file->sizeHint(), settings_) : std::vector<Piece>(1);
+        input->pieces = input->file->isRegular() ? splitFile(input->file->sizeHint(), settings_, task.crc->model)
+                                                 : std::vector<Piece>(1);
         std::lock_guard lock(mutex_);
         input->piecesLeft = input->pieces.size();
         for (size_t i = 0; i < input->pieces.size(); ++i) queue_.push_back({input.get(), i});

@@ -1,7 +1,12 @@
-// The named CRCs: the library's fixed and built-in ones, then the catalogue.
+// The named CRCs: the library's fixed and built-in ones, then the catalogue,
+// every one a liblumcrc model.
 #include "models.h"
 
 #include <algorithm>
+#include <bit>
+
+#include "crc_compute.h"
+#include "crc_models.h"
 
 namespace lumcrc {
 namespace {
@@ -11,22 +16,35 @@ constexpr BitExport kCrc24a{"lumsCRC24a_1u", lumsCRC24a_1u};
 constexpr BitExport kCrc24b{"lumsCRC24b_1u", lumsCRC24b_1u};
 constexpr BitExport kCrc24c{"lumsCRC24c_1u", lumsCRC24c_1u};
 
-// The four fixed CRCs and the generic CRC's other built-in polynomials:
-// MSB-first, no init, no final XOR.
-NamedCrc libraryCrc(const char* name, uint32_t width, uint64_t poly, uint32_t check, const BitExport* bits,
-                    std::string_view computedBy) {
-    return {{name, {}, width, poly, 0, false, false, 0, check, 0}, bits, computedBy, true};
+// A model's check value and residue from liblumcrc. A record it refused
+// stays refused: every CRC computed with it then fails with its status.
+NamedCrc derived(std::string name, const LumCrcModel& model, const BitExport* bits) {
+    NamedCrc crc{std::move(name), {}, model, {}, model.residue, bits};
+    const std::string_view digits = "123456789";
+    computeCrc(model, reinterpret_cast<const uint8_t*>(digits.data()), digits.size(), crc.check);
+    return crc;
 }
 
-NamedCrc catalogueCrc(const CrcModel& model) {
-    return {model, nullptr, model.refin ? "lumsCRC_8u, reflected" : "lumsCRC_8u", false};
+// The four fixed CRCs and the generic CRC's other built-in polynomials:
+// MSB-first, no init, no final XOR.
+NamedCrc libraryCrc(const char* name, uint32_t width, uint64_t poly, const BitExport* bits) {
+    LumCrcModel model{};
+    lumcrc_model_by_parameters(width, poly, 0, 0, 0, 0, &model);
+    return derived(name, model, bits);
+}
+
+NamedCrc catalogueCrc(const lumcrcmodels::CatalogueModel& listed) {
+    const LumCrcCatalogueEntry& entry = listed.entry;
+    NamedCrc crc{entry.name, listed.aliases, {}, entry.check, entry.residue, nullptr};
+    lumcrc_model_by_name(entry.name, &crc.model);
+    return crc;
 }
 
 // Every spelling of a CRC: its name, then its aliases.
 template <typename Visit>
 void forEachSpelling(const NamedCrc& crc, Visit visit) {
-    visit(crc.model.name);
-    for (const std::string& alias : crc.model.aliases) visit(alias);
+    visit(crc.name);
+    for (const std::string& alias : crc.aliases) visit(alias);
 }
 
 }  // namespace
@@ -34,16 +52,18 @@ void forEachSpelling(const NamedCrc& crc, Visit visit) {
 const std::vector<NamedCrc>& namedCrcs() {
     static const std::vector<NamedCrc> crcs = [] {
         std::vector<NamedCrc> list = {
-            libraryCrc("crc16", 16, 0x11023, 0x9867, &kCrc16, "lumsCRC16_8u"),
-            libraryCrc("crc24a", 24, 0x1864CFB, 0xCDE703, &kCrc24a, "lumsCRC24a_8u"),
-            libraryCrc("crc24b", 24, 0x1800063, 0x23EF52, &kCrc24b, "lumsCRC24b_8u"),
-            libraryCrc("crc24c", 24, 0x1B2B117, 0xF48279, &kCrc24c, "lumsCRC24c_8u"),
-            libraryCrc("gcrc16", 16, 0x11021, 0x31C3, nullptr, "lumsCRC_8u"),
-            libraryCrc("t10dif", 16, 0x18BB7, 0xD0DB, nullptr, "lumsCRC_8u"),
+            libraryCrc("crc16", 16, 0x1023, &kCrc16),
+            libraryCrc("crc24a", 24, 0x864CFB, &kCrc24a),
+            libraryCrc("crc24b", 24, 0x800063, &kCrc24b),
+            libraryCrc("crc24c", 24, 0xB2B117, &kCrc24c),
+            libraryCrc("gcrc16", 16, 0x1021, nullptr),
+            libraryCrc("t10dif", 16, 0x8BB7, nullptr),
             // Not "crc32": that is CRC-32/ISO-HDLC wherever this tool's users come from.
-            libraryCrc("crc32-msb", 32, 0x104C11DB7, 0x89A1897F, nullptr, "lumsCRC_8u"),
+            libraryCrc("crc32-msb", 32, 0x04C11DB7, nullptr),
         };
-        for (const CrcModel& model : lumcrcmodels::catalogue()) list.push_back(catalogueCrc(model));
+        for (const lumcrcmodels::CatalogueModel& listed : lumcrcmodels::catalogueModels()) {
+            list.push_back(catalogueCrc(listed));
+        }
         return list;
     }();
     return crcs;
@@ -72,13 +92,36 @@ std::string unknownCrcMessage(std::string_view name) {
             const size_t distance = lumcrcmodels::editDistance(name, spelling);
             if (distance < best.distance) best = {distance, spelling};
         });
-        if (best.text != crc.model.name) best.text += " (" + crc.model.name + ")";
+        if (best.text != crc.name) best.text += " (" + crc.name + ")";
         ranked.push_back(std::move(best));
     }
     std::ranges::stable_sort(ranked, {}, &Near::distance);
     std::string message = "unknown CRC '" + std::string(name) + "'; the closest:";
     for (size_t i = 0; i < std::min<size_t>(3, ranked.size()); ++i) message += (i == 0 ? " " : ", ") + ranked[i].text;
     return message + " (lumcrc --list shows them all)";
+}
+
+std::optional<NamedCrc> crcByParameters(const Parameters& p, std::string& error) {
+    const auto high = static_cast<uint64_t>(p.poly >> 64), low = static_cast<uint64_t>(p.poly);
+    const int width = static_cast<int>(high != 0 ? 64 + std::bit_width(high) : std::bit_width(low)) - 1;  // the top term's degree
+    if (width < 1 || width > 64) {
+        error = "polynomial " + hexText(p.poly) + " has no CRC width of 1 to 64 (give it with its top term)";
+        return std::nullopt;
+    }
+    const uint64_t beyond = width == 64 ? 0 : ~uint64_t{0} << width;
+    const std::string bits = " does not fit in " + std::to_string(width) + " bits";
+    if ((p.init & beyond) != 0) error = "init " + hexText(p.init) + bits;
+    else if ((p.xorout & beyond) != 0) error = "xorout " + hexText(p.xorout) + bits;
+    if (!error.empty()) return std::nullopt;
+    LumCrcModel model{};
+    // liblumcrc takes the polynomial without its top term.
+    const LumCrcStatus status = lumcrc_model_by_parameters(static_cast<uint32_t>(width), low & ~beyond, p.init, p.refin,
+                                                           p.refout, p.xorout, &model);
+    if (status != lumcrcStatusOk) {
+        error = "polynomial " + hexText(p.poly) + ": " + crcStatusText(status);
+        return std::nullopt;
+    }
+    return derived("poly", model, nullptr);
 }
 
 }  // namespace lumcrc

@@ -1,17 +1,18 @@
-// The CRCs the tool knows by name: the library's own and the whole catalogue.
+// The CRCs the tool knows: the library's own names, the whole catalogue and
+// any parameters, each one liblumcrc model.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "crc_models.h"
+#include "lumcrc.h"
 #include "lumee9.h"
+#include "numbers.h"
 
 namespace lumcrc {
-
-using lumcrcmodels::CrcModel;
 
 using BitCrcFn = LumStatus (*)(const uint8_t*, int32_t, uint8_t*, int32_t, int32_t);
 
@@ -22,10 +23,12 @@ struct BitExport {
 };
 
 struct NamedCrc {
-    CrcModel model;
-    const BitExport* bitExport = nullptr;  // null: no bit mode
-    std::string_view computedBy;           // the export that computes it
-    bool library = false;                  // one of the library's own names, not the catalogue's
+    std::string name;
+    std::vector<std::string> aliases;
+    LumCrcModel model;  // what every CRC of this name is computed with
+    LumCrcValue check;  // the CRC of "123456789"
+    LumCrcValue residue;
+    const BitExport* bitExport = nullptr;  // bit mode through liblumee9; null: through lumcrc_compute_bits
 };
 
 // The library's names (crc16, crc24a/b/c, gcrc16, t10dif, crc32-msb), then the catalogue's,
@@ -37,5 +40,17 @@ const NamedCrc* findNamedCrc(std::string_view name);
 
 // "unknown CRC 'NAME'; the closest: A, B, C (lumcrc --list shows them all)".
 std::string unknownCrcMessage(std::string_view name);
+
+// A CRC by its parameters, the polynomial with its top term (--poly).
+struct Parameters {
+    WideNumber poly;
+    uint64_t init;
+    bool refin;
+    bool refout;
+    uint64_t xorout;
+};
+
+// The CRC named "poly" with these parameters; nullopt with error set when they make none.
+std::optional<NamedCrc> crcByParameters(const Parameters& parameters, std::string& error);
 
 }  // namespace lumcrc

@@ -1,28 +1,37 @@
 """Bad options and numbers refused before any input is read, bit mode, and buffers sized to the input."""
 
+import random
 import subprocess
 
-from support import DIGITS, LUMCRC, WithFiles, limited_memory, run
+from support import DIGITS, LUMCRC, WithFiles, bitwise_crc_of_bits, by_name, limited_memory, run
 
 
 class UsageErrors(WithFiles):
     def test_bad_values_are_one_line_naming_the_option_and_exit_2(self):
         cases = [
-            (["--poly", "0x10000B"], "0x10000b has no CRC width of 8, 16, 24 or 32"),
-            (["--poly", "0"], "no CRC width"),
+            (["--poly", "0x1"], "polynomial 0x1 has no CRC width of 1 to 64 (give it with its top term)"),
+            (["--poly", "0"], "polynomial 0x0 has no CRC width of 1 to 64"),
+            (["--poly", "0x3FFFFFFFFFFFFFFFF"], "--poly: '0x3FFFFFFFFFFFFFFFF' is too large; the largest is 0x1ffffffffffffffff"),
+            (["--poly", "36893488147419103232"], "is too large; the largest is 36893488147419103231"),
             (["--poly", "0x11021", "--init", "0x10000"], "init 0x10000 does not fit in 16 bits"),
             (["--poly", "0x11021", "--xorout", "0x1FFFF"], "xorout 0x1ffff does not fit in 16 bits"),
+            (["--poly", "0x3", "--init", "0x2"], "init 0x2 does not fit in 1 bits"),
+            (["--poly", "0x10000000000000000", "--init", "0x10000000000000000"], "--init: '0x10000000000000000' is too large"),
             (["--poly", "-0xFFFFFFFFFFFEEFDF"], "--poly: '-0xFFFFFFFFFFFEEFDF' has a sign"),
             (["--poly", "+0x11021"], "--poly: '+0x11021' has a sign"),
             (["--poly", ""], "--poly: '' is empty"),
             (["--poly", "0x"], "--poly: '0x' has no digits after 0x"),
-            (["--poly", "0x1FFFFFFFFFFFFFFFFFF"], "--poly: '0x1FFFFFFFFFFFFFFFFFF' is too large; the largest is 0x1ffffffff"),
+
             (["--poly", "0x11021", "--init", "010"], "--init: '010' starts with 0; octal is not taken"),
             (["--poly", "0x11021", "--init", "12a"], "--init: '12a' is not a number"),
             (["--poly", "0x11021", "--init", "0xG"], "--init: '0xG' is not a hex number"),
             (["--poly", "0x11021", "--init", " 1"], "--init: ' 1' is not a number"),
-            (["--poly", "0x11021", "--init", "4294967296"], "--init: '4294967296' is too large; the largest is 4294967295"),
-            (["-a", "t10dif", "--bits", "8"], "bit mode works with crc16, crc24a, crc24b and crc24c"),
+            (["--poly", "0x11021", "--init", "18446744073709551616"],
+             "--init: '18446744073709551616' is too large; the largest is 18446744073709551615"),
+            (["-a", "CRC-16/MODBUS", "--bits", "8"], "bit mode takes an MSB-first CRC; CRC-16/MODBUS is reflected"),
+            (["-a", "CRC-82/DARC", "--bits", "8"], "CRC-82/DARC is reflected"),
+            (["-a", "CRC-6/NR", "--bits", "8", "--dst-offset", "1"], "--src-offset and --dst-offset place the CRC as"),
+            (["-a", "t10dif", "--bits", "8", "--src-offset", "2"], "the bit-stream exports do: crc16, crc24a, crc24b"),
             (["--bits", "0"], "--bits: '0' is below 1"),
             (["--bits", "8", "--src-offset", "-1"], "--src-offset: '-1' has a sign"),
             (["--bits", "8", "--dst-offset", "9"], "--dst-offset: '9' is above 8 (mod 32)"),
@@ -104,6 +113,23 @@ class BitMode(WithFiles):
         for arguments, expected in cases:
             with self.subTest(arguments=arguments):
                 self.assertEqual(self.output(*arguments, stdin=DIGITS), f"{expected} -\n")
+
+    def test_other_msb_first_crcs_of_the_first_bits_most_significant_first(self):
+        # 38.212's gCRC6 and gCRC11, which liblumee9 lacks, and MSB-first models with an init, a final XOR or refout.
+        rng = random.Random(38)
+        payload = rng.randbytes(40)
+        for model in by_name("CRC-6/NR", "CRC-11/NR", "CRC-24/NR-C", "CRC-12/UMTS", "CRC-64/WE", "CRC-3/GSM"):
+            for bits in (1, 2, 7, 8, 9, 12, 20, 63, 64, 65, 319, 320):
+                with self.subTest(model=model.name, bits=bits):
+                    expected = model.hex(bitwise_crc_of_bits(model, payload, bits))
+                    self.assertEqual(self.output("-a", model.name, "--bits", str(bits), stdin=payload),
+                                     f"{expected} -\n")
+
+    def test_whole_bytes_give_the_byte_crc(self):
+        for name in ("CRC-6/NR", "CRC-11/NR"):
+            with self.subTest(name=name):
+                check = self.output("-a", name, "--check-value").split()[0]
+                self.assertEqual(self.output("-a", name, "--bits", "72", stdin=DIGITS), f"{check} -\n")
 
     def test_reads_only_the_bytes_the_bit_length_covers(self):
         capture = self.file("capture", b"\xff\x01" + bytes(100))
