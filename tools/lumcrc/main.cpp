@@ -26,11 +26,18 @@ WideNumber withTopTerm(const LumCrcModel& m) { return wideValue(m.poly) | WideNu
 
 std::string prefixedDigits(const LumCrcValue& value, uint32_t width) { return "0x" + hexDigits(value, width); }
 
-// One row of strings per CRC, each column padded to its widest entry.
-void printList() {
+// One row of strings per CRC, each column padded to its widest entry; 1
+// when liblumcrc refused one of the models.
+int printList() {
+    int status = 0;
     std::vector<std::vector<std::string>> rows = {
         {"name", "width", "poly", "init", "refin", "refout", "xorout", "check", "residue", "aliases"}};
     for (const NamedCrc& crc : namedCrcs()) {
+        if (crc.status != lumcrcStatusOk) {
+            fail(crc.name + ": " + crcStatusText(crc.status));
+            status = kExitFailed;
+            continue;
+        }
         const LumCrcModel& m = crc.model;
         std::string aliases;
         for (const std::string& alias : crc.aliases) aliases += (aliases.empty() ? "" : ",") + alias;
@@ -49,14 +56,15 @@ void printList() {
         while (line.ends_with(' ')) line.pop_back();
         std::printf("%s\n", line.c_str());
     }
+    return status;
 }
 
 // The CRC the options name, or a message.
 std::optional<NamedCrc> chooseCrc(const Options& o, std::string& error) {
     if (!o.poly) {
         const NamedCrc* crc = findNamedCrc(o.cksum ? "CRC-32/CKSUM" : o.crcName);
-        if (crc == nullptr) {
-            error = unknownCrcMessage(o.crcName);
+        if (crc == nullptr || crc->status != lumcrcStatusOk) {
+            error = crc == nullptr ? unknownCrcMessage(o.crcName) : crc->name + ": " + crcStatusText(crc->status);
             return std::nullopt;
         }
         return *crc;
@@ -64,9 +72,16 @@ std::optional<NamedCrc> chooseCrc(const Options& o, std::string& error) {
     return crcByParameters({*o.poly, o.init, o.refin, o.refout, o.xorout}, error);
 }
 
-// The CRC of the nine digits, the catalogue's check input.
-void printCheckValue(const NamedCrc& crc) {
-    std::printf("%s\n", plainLine(hexDigits(crc.check, crc.model.width), "\"123456789\"", true).c_str());
+// The CRC of the nine digits, the catalogue's check input, computed here.
+int printCheckValue(const NamedCrc& crc) {
+    LumCrcValue value{};
+    const LumCrcStatus status = checkValue(crc, value);
+    if (status != lumcrcStatusOk) {
+        fail(crcStatusText(status));
+        return kExitFailed;
+    }
+    std::printf("%s\n", plainLine(hexDigits(value, crc.model.width), "\"123456789\"", true).c_str());
+    return 0;
 }
 
 // cksum's CRC: the length, least significant byte first and without its
@@ -135,20 +150,14 @@ int bitModeAll(const Options& o, const NamedCrc& crc) {
 }
 
 int run(const Options& o) {
-    if (o.list) {
-        printList();
-        return 0;
-    }
+    if (o.list) return printList();
     std::string error;
     const std::optional<NamedCrc> crc = chooseCrc(o, error);
     if (!crc) {
         fail(error);
         return kExitUsage;
     }
-    if (o.checkValue) {
-        printCheckValue(*crc);
-        return 0;
-    }
+    if (o.checkValue) return printCheckValue(*crc);
     if (o.bits) return bitModeAll(o, *crc);
     Progress progress(o.progress.value_or(::isatty(STDERR_FILENO) == 1));
     return o.check ? checkAll(o, *crc, progress) : computeAll(o, *crc, progress);

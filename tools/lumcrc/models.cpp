@@ -16,12 +16,10 @@ constexpr BitExport kCrc24a{"lumsCRC24a_1u", lumsCRC24a_1u};
 constexpr BitExport kCrc24b{"lumsCRC24b_1u", lumsCRC24b_1u};
 constexpr BitExport kCrc24c{"lumsCRC24c_1u", lumsCRC24c_1u};
 
-// A model's check value and residue from liblumcrc. A record it refused
-// stays refused: every CRC computed with it then fails with its status.
-NamedCrc derived(std::string name, const LumCrcModel& model, const BitExport* bits) {
-    NamedCrc crc{std::move(name), {}, model, {}, model.residue, bits};
-    const std::string_view digits = "123456789";
-    computeCrc(model, reinterpret_cast<const uint8_t*>(digits.data()), digits.size(), crc.check);
+// A model made by liblumcrc, with its check value and residue.
+NamedCrc derived(std::string name, const LumCrcModel& model, LumCrcStatus made, const BitExport* bits) {
+    NamedCrc crc{std::move(name), {}, model, {}, model.residue, bits, made};
+    if (made == lumcrcStatusOk) crc.status = checkValue(crc, crc.check);
     return crc;
 }
 
@@ -29,14 +27,15 @@ NamedCrc derived(std::string name, const LumCrcModel& model, const BitExport* bi
 // MSB-first, no init, no final XOR.
 NamedCrc libraryCrc(const char* name, uint32_t width, uint64_t poly, const BitExport* bits) {
     LumCrcModel model{};
-    lumcrc_model_by_parameters(width, poly, 0, 0, 0, 0, &model);
-    return derived(name, model, bits);
+    const LumCrcStatus made = lumcrc_model_by_parameters(width, poly, 0, 0, 0, 0, &model);
+    return derived(name, model, made, bits);
 }
 
+// Listed as the catalogue lists it.
 NamedCrc catalogueCrc(const lumcrcmodels::CatalogueModel& listed) {
     const LumCrcCatalogueEntry& entry = listed.entry;
     NamedCrc crc{entry.name, listed.aliases, {}, entry.check, entry.residue, nullptr};
-    lumcrc_model_by_name(entry.name, &crc.model);
+    crc.status = lumcrc_model_by_name(entry.name, &crc.model);
     return crc;
 }
 
@@ -48,6 +47,11 @@ void forEachSpelling(const NamedCrc& crc, Visit visit) {
 }
 
 }  // namespace
+
+LumCrcStatus checkValue(const NamedCrc& crc, LumCrcValue& value) {
+    const std::string_view digits = "123456789";
+    return computeCrc(crc.model, reinterpret_cast<const uint8_t*>(digits.data()), digits.size(), value);
+}
 
 const std::vector<NamedCrc>& namedCrcs() {
     static const std::vector<NamedCrc> crcs = [] {
@@ -115,13 +119,14 @@ std::optional<NamedCrc> crcByParameters(const Parameters& p, std::string& error)
     if (!error.empty()) return std::nullopt;
     LumCrcModel model{};
     // liblumcrc takes the polynomial without its top term.
-    const LumCrcStatus status = lumcrc_model_by_parameters(static_cast<uint32_t>(width), low & ~beyond, p.init, p.refin,
-                                                           p.refout, p.xorout, &model);
-    if (status != lumcrcStatusOk) {
-        error = "polynomial " + hexText(p.poly) + ": " + crcStatusText(status);
+    const LumCrcStatus made = lumcrc_model_by_parameters(static_cast<uint32_t>(width), low & ~beyond, p.init, p.refin,
+                                                         p.refout, p.xorout, &model);
+    NamedCrc crc = derived("poly", model, made, nullptr);
+    if (crc.status != lumcrcStatusOk) {
+        error = "polynomial " + hexText(p.poly) + ": " + crcStatusText(crc.status);
         return std::nullopt;
     }
-    return derived("poly", model, nullptr);
+    return crc;
 }
 
 }  // namespace lumcrc

@@ -26,10 +26,14 @@ struct NamedCrc {
     std::string name;
     std::vector<std::string> aliases;
     LumCrcModel model;  // what every CRC of this name is computed with
-    LumCrcValue check;  // the CRC of "123456789"
+    LumCrcValue check;  // the CRC of "123456789", as --list shows it
     LumCrcValue residue;
     const BitExport* bitExport = nullptr;  // bit mode through liblumee9; null: through lumcrc_compute_bits
+    LumCrcStatus status = lumcrcStatusOk;  // liblumcrc's answer when the model was made; not Ok: not to be used
 };
+
+// The CRC of "123456789" computed with the model.
+LumCrcStatus checkValue(const NamedCrc& crc, LumCrcValue& value);
 
 // The library's names (crc16, crc24a/b/c, gcrc16, t10dif, crc32-msb), then the catalogue's,
 // with the common names crc32, crc32b and crc32c among their aliases.

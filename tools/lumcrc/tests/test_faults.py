@@ -1,5 +1,6 @@
 """Bad options and numbers refused before any input is read, bit mode, and buffers sized to the input."""
 
+import os
 import random
 import subprocess
 
@@ -163,3 +164,50 @@ class Buffers(WithFiles):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr.decode().splitlines(),
                          [f"lumcrc: {sparse}: cannot allocate 1.00 GiB to read into (see --chunk-size)"] * 2)
+
+
+class LibraryRefusals(WithFiles):
+    """liblumcrc refusing one call at a time (a preloaded library that does so): the tool says so, prints no CRC."""
+
+    def setUp(self):
+        super().setUp()
+        self.refusing = os.environ.get("LUMCRC_REFUSING")
+        if not self.refusing:
+            self.skipTest("no refusing library (LUMCRC_REFUSING): the installed tool's run")
+        if self.refused("", "--version").returncode != 0:
+            self.skipTest("a preloaded library does not load here (a sanitizer build)")
+
+    def refused(self, call, *arguments, stdin=b""):
+        return run(*arguments, stdin=stdin, env={"LD_PRELOAD": self.refusing, "LUMCRC_REFUSE": call})
+
+    def test_each_refusal_is_reported_and_nothing_printed(self):
+        digits = self.file("digits", DIGITS)
+        status = "liblumcrc: lumcrcStatusBadModel (-5)"
+        cases = [  # (the call that refuses, arguments, exit status, the message)
+            ("lumcrc_update", ["-a", "crc-32", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_update", ["-a", "crc-32", "-"], 1, f"lumcrc: -: {status}"),
+            ("lumcrc_combine", ["-a", "crc-64/xz", "-j", "3", "--chunk-size", "2", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_compute_wide", ["--cksum", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_compute_wide", ["-a", "CRC-82/DARC", "--check-value"], 1, f"lumcrc: {status}"),
+            ("lumcrc_compute_bits", ["-a", "CRC-6/NR", "--bits", "9", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_model_by_name", ["-a", "crc-32", digits], 2, f"lumcrc: CRC-32/ISO-HDLC: {status}"),
+            ("lumcrc_compute_wide", ["-a", "crc16", digits], 2, f"lumcrc: crc16: {status}"),
+        ]
+        for call, arguments, exit_code, message in cases:
+            with self.subTest(call=call, arguments=arguments):
+                result = self.refused(call, *arguments, stdin=DIGITS)
+                self.assertEqual((result.returncode, result.stdout, result.stderr.decode()),
+                                 (exit_code, b"", message + "\n"))
+
+    def test_a_check_list_reports_the_file_as_unread(self):
+        digits = self.file("digits", DIGITS)
+        listing = self.output("-a", "crc-32", "--tag", digits).encode()
+        result = self.refused("lumcrc_update", "-c", stdin=listing)
+        self.assertEqual((result.returncode, result.stdout.decode()), (1, f"{digits}: FAILED open or read\n"))
+
+    def test_the_list_leaves_out_each_refused_model_and_fails(self):
+        result = self.refused("lumcrc_model_by_name", "--list")
+        self.assertEqual(result.returncode, 1)
+        rows = [row.split()[0] for row in result.stdout.decode().splitlines()[1:]]
+        self.assertEqual(rows, ["crc16", "crc24a", "crc24b", "crc24c", "gcrc16", "t10dif", "crc32-msb"])
+        self.assertIn("lumcrc: CRC-82/DARC: liblumcrc: lumcrcStatusBadModel (-5)\n", result.stderr.decode())
