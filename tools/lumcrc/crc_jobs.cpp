@@ -25,7 +25,10 @@ constexpr size_t kFirstStreamBuffer = 64 * 1024;
 // How often the calling thread looks at the progress while it waits.
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
-// A reading buffer that grows on demand, without zero-filling.
+// A reading buffer that grows on demand, without zero-filling, at a page
+// boundary: where new[] puts a large block, 16 bytes past one, the kernel
+// copied from the page cache at a fifth of the speed on Zen 3 (2.7 against
+// 14.5 GB/s for 1 MiB reads, measure_read.sh's file).
 class Buffer {
 public:
     // At least n bytes; null with error set when memory runs out.
@@ -33,7 +36,7 @@ public:
         if (n > size_) {
             bytes_.reset();
             size_ = 0;
-            bytes_.reset(new (std::nothrow) uint8_t[n]);
+            bytes_.reset(new (kReadAlignment, std::nothrow) uint8_t[n]);
             if (!bytes_) {
                 error = "cannot allocate " + byteCount(static_cast<double>(n)) + " to read into (see --chunk-size)";
                 return nullptr;
@@ -44,7 +47,10 @@ public:
     }
 
 private:
-    std::unique_ptr<uint8_t[]> bytes_;
+    struct AlignedDelete {
+        void operator()(uint8_t* bytes) const { ::operator delete[](bytes, kReadAlignment); }
+    };
+    std::unique_ptr<uint8_t[], AlignedDelete> bytes_;
     size_t size_ = 0;
 };
 
@@ -87,7 +93,7 @@ std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings, const L
 // Pieces of four chunks or more: the reading runs ahead on a thread of its own.
 bool computeReadAhead(InputWork& input, Piece& piece, StreamedCrc& crc, size_t chunkSize, Buffer& buffer,
                       std::string& error) {
-    uint8_t* slots = buffer.reserve(kReadAheadSlots * chunkSize, error);
+    uint8_t* slots = buffer.reserve(kReadAheadSlots * slotStride(chunkSize), error);
     if (slots == nullptr) return false;
     const int64_t got = readAhead(*input.file, piece.offset, piece.length, piece.toEnd, chunkSize, slots, error,
                                   [&](const uint8_t* bytes, size_t n) {

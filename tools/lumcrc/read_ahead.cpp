@@ -10,6 +10,9 @@
 namespace lumcrc {
 namespace {
 
+static_assert(slotStride(1) == 4096 && slotStride(4096) == 4096 && slotStride(4097) == 8192 &&
+              slotStride(size_t{1} << 20) == size_t{1} << 20);
+
 // The reader's count of chunks filled, with this bit set once it has stopped.
 constexpr uint64_t kReaderDone = uint64_t{1} << 63;
 
@@ -17,7 +20,7 @@ constexpr uint64_t kReaderDone = uint64_t{1} << 63;
 
 int64_t readAhead(const InputFile& file, uint64_t offset, uint64_t length, bool toEnd, size_t chunkSize, uint8_t* slots,
                   std::string& error, const std::function<void(const uint8_t*, size_t)>& consume) {
-    const auto slot = [&](uint64_t i) { return slots + (i % kReadAheadSlots) * chunkSize; };
+    const auto slot = [&](uint64_t i) { return slots + (i % kReadAheadSlots) * slotStride(chunkSize); };
     std::array<size_t, kReadAheadSlots> lengths{};  // each written before its chunk is counted
     std::atomic<uint64_t> filled{0};                // chunks read, and kReaderDone
     std::atomic<uint64_t> consumed{0};              // chunks handed on

@@ -10,8 +10,11 @@
 
 enum { kBufferSize = 1 << 20 };
 
+/* At a page boundary, as the tool reads: 16 bytes past one, the kernel's copy
+ * ran at a fifth of the speed on Zen 3. */
+static unsigned char buffer[kBufferSize] __attribute__((aligned(4096)));
+
 int main(int argc, char** argv) {
-    static unsigned char buffer[kBufferSize];
     LumCrcModel model;
     LumCrcState state;
     LumCrcValue crc = {0, 0};
