@@ -14,7 +14,7 @@
 
 #include "crc_compute.h"
 #include "inputs.h"
-#include "read_ahead.h"
+#include "taking_turns.h"
 
 namespace lumcrc {
 namespace {
@@ -90,22 +90,23 @@ std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings, const L
     return pieces;
 }
 
-// Pieces of four chunks or more: the reading runs ahead on a thread of its own.
-bool computeReadAhead(InputWork& input, Piece& piece, StreamedCrc& crc, size_t chunkSize, Buffer& buffer,
-                      std::string& error) {
-    uint8_t* slots = buffer.reserve(kReadAheadSlots * slotStride(chunkSize), error);
-    if (slots == nullptr) return false;
-    const int64_t got = readAhead(*input.file, piece.offset, piece.length, piece.toEnd, chunkSize, slots, error,
-                                  [&](const uint8_t* bytes, size_t n) {
-                                      crc.update(bytes, n);
-                                      input.bytesDone += n;
-                                  });
-    if (got >= 0) piece.length = static_cast<uint64_t>(got);
-    return got >= 0;
+// Pieces of kTurnsFromChunks chunks or more: two threads take turns.
+bool computeTakingTurns(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
+    uint8_t* buffers = buffer.reserve(kTurns * bufferStride(chunkSize), error);
+    if (buffers == nullptr) return false;
+    PieceRead read;
+    if (!readTakingTurns(*input.file, piece.offset, piece.length, piece.toEnd, chunkSize, input.task->crc->model,
+                         buffers, input.bytesDone, read, error)) {
+        return false;
+    }
+    piece.length = read.length;
+    piece.crc = read.crc;
+    return true;
 }
 
-bool computeInTurn(InputWork& input, Piece& piece, StreamedCrc& crc, size_t chunkSize, Buffer& buffer,
-                   std::string& error) {
+// One chunk after another on this thread.
+bool computeAlone(InputWork& input, Piece& piece, StreamedCrc& crc, size_t chunkSize, Buffer& buffer,
+                  std::string& error) {
     // A file that claims to be empty (procfs) is read like a stream, from a small buffer.
     const uint64_t expected = piece.toEnd ? std::max<uint64_t>(piece.length, kFirstStreamBuffer) : piece.length;
     const size_t step = static_cast<size_t>(std::min<uint64_t>(chunkSize, std::max<uint64_t>(expected, 1)));
@@ -134,11 +135,12 @@ bool finishPiece(const StreamedCrc& crc, Piece& piece, std::string& error) {
 
 // Each piece's CRC is its own, from the model's init; lumcrc_combine joins them.
 bool computeFilePiece(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
-    StreamedCrc crc(input.task->crc->model);
-    const bool read = piece.length >= kReadAheadSlots * uint64_t{chunkSize}
-                          ? computeReadAhead(input, piece, crc, chunkSize, buffer, error)
-                          : computeInTurn(input, piece, crc, chunkSize, buffer, error);
-    return read && finishPiece(crc, piece, error);
+    const LumCrcModel& model = input.task->crc->model;
+    if (combinable(model) && piece.length >= kTurnsFromChunks * uint64_t{chunkSize}) {
+        return computeTakingTurns(input, piece, chunkSize, buffer, error);
+    }
+    StreamedCrc crc(model);
+    return computeAlone(input, piece, crc, chunkSize, buffer, error) && finishPiece(crc, piece, error);
 }
 
 bool computeStream(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {

@@ -188,6 +188,9 @@ class LibraryRefusals(WithFiles):
             ("lumcrc_update", ["-a", "crc-32", "-"], 1, f"lumcrc: -: {status}"),
             ("lumcrc_combine", ["-a", "crc-64/xz", "-j", "3", "--chunk-size", "2", digits], 1, f"lumcrc: {digits}: {status}"),
             ("lumcrc_compute_wide", ["--cksum", digits], 1, f"lumcrc: {digits}: {status}"),
+            # A piece of many chunks, read by two threads taking turns: each chunk's CRC, then the joining.
+            ("lumcrc_compute_wide", ["-a", "crc-32", "-j", "1", "--chunk-size", "1", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_combine", ["-a", "crc-32", "-j", "1", "--chunk-size", "1", digits], 1, f"lumcrc: {digits}: {status}"),
             ("lumcrc_compute_wide", ["-a", "CRC-82/DARC", "--check-value"], 1, f"lumcrc: {status}"),
             ("lumcrc_compute_bits", ["-a", "CRC-6/NR", "--bits", "9", digits], 1, f"lumcrc: {digits}: {status}"),
             ("lumcrc_model_by_name", ["-a", "crc-32", digits], 2, f"lumcrc: CRC-32/ISO-HDLC: {status}"),
