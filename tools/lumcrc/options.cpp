@@ -58,8 +58,9 @@ Output and checking:
 
 Reading:
   -r, --recursive       read the files under directories, in name order
-  -j, --jobs=N          threads; a large file is read in pieces at once
-                          (default: the CPUs this process may run on, up to 16)
+  -j, --jobs=N          jobs; a large file is read in pieces at once, each by two
+                          threads taking turns (default: the CPUs this process
+                          may run on, up to 16)
       --chunk-size=BYTES  bytes read at a time, and the smallest piece (default 1 MiB)
       --progress        show progress on standard error even when it is no terminal
       --no-progress     show no progress
