@@ -17,7 +17,7 @@ static_assert(bufferStride(1) == 4096 && bufferStride(4096) == 4096 && bufferStr
               bufferStride(size_t{1} << 20) == size_t{1} << 20);
 
 // What the turns read, and how far they have got.
-struct Piece {
+struct PieceToRead {
     const InputFile& file;
     uint64_t offset;
     uint64_t length;
@@ -27,8 +27,8 @@ struct Piece {
     std::atomic<uint64_t>& done;
 };
 
-struct Turns : Piece {
-    explicit Turns(const Piece& piece) : Piece(piece) {}
+struct Turns : PieceToRead {
+    explicit Turns(const PieceToRead& piece) : PieceToRead(piece) {}
 
     std::mutex mutex;  // guards the rest
     std::condition_variable joined;
@@ -115,7 +115,7 @@ void takeTurns(Turns& t, unsigned turn, uint8_t* buffer) {
 bool readTakingTurns(const InputFile& file, uint64_t offset, uint64_t length, bool toEnd, size_t chunkSize,
                      const LumCrcModel& model, uint8_t* buffers, std::atomic<uint64_t>& done, PieceRead& read,
                      std::string& error) {
-    Turns t(Piece{file, offset, length, toEnd, chunkSize, model, done});
+    Turns t(PieceToRead{file, offset, length, toEnd, chunkSize, model, done});
     std::array<std::thread, kTurns - 1> others;
     for (unsigned turn = 1; turn < kTurns; ++turn) {
         others[turn - 1] = std::thread([&, turn] { takeTurns(t, turn, buffers + turn * bufferStride(chunkSize)); });
