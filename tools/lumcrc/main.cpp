@@ -22,28 +22,44 @@ namespace lumcrc {
 namespace {
 
 // The polynomial as --poly takes it, with its top term.
-WideNumber withTopTerm(const LumCrcModel& m) { return wideValue(m.poly) | WideNumber{1} << m.width; }
+WideNumber withTopTerm(const LumCrcCatalogueEntry& p) { return wideValue(p.poly) | WideNumber{1} << p.width; }
 
 std::string prefixedDigits(const LumCrcValue& value, uint32_t width) { return "0x" + hexDigits(value, width); }
 
+// The catalogue's parameters as it lists them; the library's own names with
+// the check value and residue of their model. False with a message when
+// liblumcrc refused it.
+bool listedParameters(const ListedCrc& listed, LumCrcCatalogueEntry& p) {
+    p = listed.parameters;
+    if (listed.inCatalogue) return true;
+    NamedCrc crc;
+    LumCrcStatus status = makeCrc(listed, crc);
+    if (status == lumcrcStatusOk) status = checkValue(crc, p.check);
+    if (status != lumcrcStatusOk) {
+        fail(listed.name + ": " + crcStatusText(status));
+        return false;
+    }
+    p.residue = crc.model.residue;
+    return true;
+}
+
 // One row of strings per CRC, each column padded to its widest entry; 1
-// when liblumcrc refused one of the models.
+// when liblumcrc refused one of the library's own names.
 int printList() {
     int status = 0;
     std::vector<std::vector<std::string>> rows = {
         {"name", "width", "poly", "init", "refin", "refout", "xorout", "check", "residue", "aliases"}};
-    for (const NamedCrc& crc : namedCrcs()) {
-        if (crc.status != lumcrcStatusOk) {
-            fail(crc.name + ": " + crcStatusText(crc.status));
+    for (const ListedCrc& crc : listedCrcs()) {
+        LumCrcCatalogueEntry p{};
+        if (!listedParameters(crc, p)) {
             status = kExitFailed;
             continue;
         }
-        const LumCrcModel& m = crc.model;
         std::string aliases;
         for (const std::string& alias : crc.aliases) aliases += (aliases.empty() ? "" : ",") + alias;
-        rows.push_back({crc.name, std::to_string(m.width), hexText(withTopTerm(m)), prefixedDigits(m.init, m.width),
-                        m.refin ? "true" : "false", m.refout ? "true" : "false", prefixedDigits(m.xorout, m.width),
-                        prefixedDigits(crc.check, m.width), prefixedDigits(crc.residue, m.width), aliases});
+        rows.push_back({crc.name, std::to_string(p.width), hexText(withTopTerm(p)), prefixedDigits(p.init, p.width),
+                        p.refin ? "true" : "false", p.refout ? "true" : "false", prefixedDigits(p.xorout, p.width),
+                        prefixedDigits(p.check, p.width), prefixedDigits(p.residue, p.width), aliases});
     }
     std::vector<size_t> widths(rows[0].size(), 0);
     for (const auto& row : rows) {
@@ -61,15 +77,18 @@ int printList() {
 
 // The CRC the options name, or a message.
 std::optional<NamedCrc> chooseCrc(const Options& o, std::string& error) {
-    if (!o.poly) {
-        const NamedCrc* crc = findNamedCrc(o.cksum ? "CRC-32/CKSUM" : o.crcName);
-        if (crc == nullptr || crc->status != lumcrcStatusOk) {
-            error = crc == nullptr ? unknownCrcMessage(o.crcName) : crc->name + ": " + crcStatusText(crc->status);
-            return std::nullopt;
-        }
-        return *crc;
+    if (o.poly) return crcByParameters({*o.poly, o.init, o.refin, o.refout, o.xorout}, error);
+    const ListedCrc* listed = findListedCrc(o.cksum ? "CRC-32/CKSUM" : o.crcName);
+    if (listed == nullptr) {
+        error = unknownCrcMessage(o.crcName);
+        return std::nullopt;
     }
-    return crcByParameters({*o.poly, o.init, o.refin, o.refout, o.xorout}, error);
+    NamedCrc crc;
+    if (const LumCrcStatus status = makeCrc(*listed, crc); status != lumcrcStatusOk) {
+        error = listed->name + ": " + crcStatusText(status);
+        return std::nullopt;
+    }
+    return crc;
 }
 
 // The CRC of the nine digits, the catalogue's check input, computed here.

@@ -1,5 +1,5 @@
-// The named CRCs: the library's fixed and built-in ones, then the catalogue,
-// every one a liblumcrc model.
+// The named CRCs: the library's fixed and built-in ones, then the catalogue;
+// each one's liblumcrc model made when it is chosen.
 #include "models.h"
 
 #include <algorithm>
@@ -16,46 +16,34 @@ constexpr BitExport kCrc24a{"lumsCRC24a_1u", lumsCRC24a_1u};
 constexpr BitExport kCrc24b{"lumsCRC24b_1u", lumsCRC24b_1u};
 constexpr BitExport kCrc24c{"lumsCRC24c_1u", lumsCRC24c_1u};
 
-// A model made by liblumcrc, with its check value and residue.
-NamedCrc derived(std::string name, const LumCrcModel& model, LumCrcStatus made, const BitExport* bits) {
-    NamedCrc crc{std::move(name), {}, model, {}, model.residue, bits, made};
-    if (made == lumcrcStatusOk) crc.status = checkValue(crc, crc.check);
-    return crc;
-}
-
 // The four fixed CRCs and the generic CRC's other built-in polynomials:
 // MSB-first, no init, no final XOR.
-NamedCrc libraryCrc(const char* name, uint32_t width, uint64_t poly, const BitExport* bits) {
-    LumCrcModel model{};
-    const LumCrcStatus made = lumcrc_model_by_parameters(width, poly, 0, 0, 0, 0, &model);
-    return derived(name, model, made, bits);
+ListedCrc libraryCrc(const char* name, uint32_t width, uint64_t poly, const BitExport* bits) {
+    LumCrcCatalogueEntry parameters{};
+    parameters.name = name;
+    parameters.aliases = "";
+    parameters.width = width;
+    parameters.poly = {poly, 0};
+    return {name, {}, parameters, false, bits};
 }
 
-// Listed as the catalogue lists it.
-NamedCrc catalogueCrc(const lumcrcmodels::CatalogueModel& listed) {
-    const LumCrcCatalogueEntry& entry = listed.entry;
-    NamedCrc crc{entry.name, listed.aliases, {}, entry.check, entry.residue, nullptr};
-    crc.status = lumcrc_model_by_name(entry.name, &crc.model);
-    return crc;
+ListedCrc catalogueCrc(const lumcrcmodels::CatalogueModel& listed) {
+    return {listed.entry.name, listed.aliases, listed.entry, true, nullptr};
 }
 
 // Every spelling of a CRC: its name, then its aliases.
 template <typename Visit>
-void forEachSpelling(const NamedCrc& crc, Visit visit) {
+void forEachSpelling(const ListedCrc& crc, Visit visit) {
     visit(crc.name);
     for (const std::string& alias : crc.aliases) visit(alias);
 }
 
 }  // namespace
 
-LumCrcStatus checkValue(const NamedCrc& crc, LumCrcValue& value) {
-    const std::string_view digits = "123456789";
-    return computeCrc(crc.model, reinterpret_cast<const uint8_t*>(digits.data()), digits.size(), value);
-}
-
-const std::vector<NamedCrc>& namedCrcs() {
-    static const std::vector<NamedCrc> crcs = [] {
-        std::vector<NamedCrc> list = {
+const std::vector<ListedCrc>& listedCrcs() {
+    // Names only: a model is made when it is chosen, so that a run pays for the CRCs it uses.
+    static const std::vector<ListedCrc> crcs = [] {
+        std::vector<ListedCrc> list = {
             libraryCrc("crc16", 16, 0x1023, &kCrc16),
             libraryCrc("crc24a", 24, 0x864CFB, &kCrc24a),
             libraryCrc("crc24b", 24, 0x800063, &kCrc24b),
@@ -73,8 +61,8 @@ const std::vector<NamedCrc>& namedCrcs() {
     return crcs;
 }
 
-const NamedCrc* findNamedCrc(std::string_view name) {
-    for (const NamedCrc& crc : namedCrcs()) {
+const ListedCrc* findListedCrc(std::string_view name) {
+    for (const ListedCrc& crc : listedCrcs()) {
         bool found = false;
         forEachSpelling(crc,
                         [&](const std::string& spelling) { found = found || lumcrcmodels::sameName(spelling, name); });
@@ -90,7 +78,7 @@ std::string unknownCrcMessage(std::string_view name) {
         std::string text;
     };
     std::vector<Near> ranked;
-    for (const NamedCrc& crc : namedCrcs()) {
+    for (const ListedCrc& crc : listedCrcs()) {
         Near best{SIZE_MAX, {}};
         forEachSpelling(crc, [&](const std::string& spelling) {
             const size_t distance = lumcrcmodels::editDistance(name, spelling);
@@ -105,6 +93,19 @@ std::string unknownCrcMessage(std::string_view name) {
     return message + " (lumcrc --list shows them all)";
 }
 
+LumCrcStatus makeCrc(const ListedCrc& listed, NamedCrc& crc) {
+    crc = {listed.name, {}, listed.bitExport};
+    const LumCrcCatalogueEntry& p = listed.parameters;
+    return listed.inCatalogue ? lumcrc_model_by_name(listed.name.c_str(), &crc.model)
+                              : lumcrc_model_by_parameters(p.width, p.poly.low, p.init.low, p.refin, p.refout,
+                                                           p.xorout.low, &crc.model);
+}
+
+LumCrcStatus checkValue(const NamedCrc& crc, LumCrcValue& value) {
+    const std::string_view digits = "123456789";
+    return computeCrc(crc.model, reinterpret_cast<const uint8_t*>(digits.data()), digits.size(), value);
+}
+
 std::optional<NamedCrc> crcByParameters(const Parameters& p, std::string& error) {
     const auto high = static_cast<uint64_t>(p.poly >> 64), low = static_cast<uint64_t>(p.poly);
     const int width = static_cast<int>(high != 0 ? 64 + std::bit_width(high) : std::bit_width(low)) - 1;  // the top term's degree
@@ -117,13 +118,12 @@ std::optional<NamedCrc> crcByParameters(const Parameters& p, std::string& error)
     if ((p.init & beyond) != 0) error = "init " + hexText(p.init) + bits;
     else if ((p.xorout & beyond) != 0) error = "xorout " + hexText(p.xorout) + bits;
     if (!error.empty()) return std::nullopt;
-    LumCrcModel model{};
+    NamedCrc crc{"poly", {}, nullptr};
     // liblumcrc takes the polynomial without its top term.
-    const LumCrcStatus made = lumcrc_model_by_parameters(static_cast<uint32_t>(width), low & ~beyond, p.init, p.refin,
-                                                         p.refout, p.xorout, &model);
-    NamedCrc crc = derived("poly", model, made, nullptr);
-    if (crc.status != lumcrcStatusOk) {
-        error = "polynomial " + hexText(p.poly) + ": " + crcStatusText(crc.status);
+    const LumCrcStatus status = lumcrc_model_by_parameters(static_cast<uint32_t>(width), low & ~beyond, p.init,
+                                                           p.refin, p.refout, p.xorout, &crc.model);
+    if (status != lumcrcStatusOk) {
+        error = "polynomial " + hexText(p.poly) + ": " + crcStatusText(status);
         return std::nullopt;
     }
     return crc;

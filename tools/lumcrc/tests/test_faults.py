@@ -4,7 +4,7 @@ import os
 import random
 import subprocess
 
-from support import DIGITS, LUMCRC, WithFiles, bitwise_crc_of_bits, by_name, limited_memory, run
+from support import DIGITS, LUMCRC, WithFiles, bitwise_crc_of_bits, by_name, catalogue, limited_memory, run
 
 
 class UsageErrors(WithFiles):
@@ -194,7 +194,7 @@ class LibraryRefusals(WithFiles):
             ("lumcrc_compute_wide", ["-a", "CRC-82/DARC", "--check-value"], 1, f"lumcrc: {status}"),
             ("lumcrc_compute_bits", ["-a", "CRC-6/NR", "--bits", "9", digits], 1, f"lumcrc: {digits}: {status}"),
             ("lumcrc_model_by_name", ["-a", "crc-32", digits], 2, f"lumcrc: CRC-32/ISO-HDLC: {status}"),
-            ("lumcrc_compute_wide", ["-a", "crc16", digits], 2, f"lumcrc: crc16: {status}"),
+            ("lumcrc_compute_wide", ["-a", "crc16", "--check-value"], 1, f"lumcrc: {status}"),
         ]
         for call, arguments, exit_code, message in cases:
             with self.subTest(call=call, arguments=arguments):
@@ -208,9 +208,16 @@ class LibraryRefusals(WithFiles):
         result = self.refused("lumcrc_update", "-c", stdin=listing)
         self.assertEqual((result.returncode, result.stdout.decode()), (1, f"{digits}: FAILED open or read\n"))
 
-    def test_the_list_leaves_out_each_refused_model_and_fails(self):
-        result = self.refused("lumcrc_model_by_name", "--list")
+    def test_a_tagged_line_of_a_refused_model_reports_its_file(self):
+        digits = self.file("digits", DIGITS)
+        listing = (self.output("-a", "crc-32", "--tag", digits) + self.output("-a", "crc-64/xz", "--tag", digits)).encode()
+        result = self.refused("lumcrc_model_by_name", "-a", "crc24a", "-c", stdin=listing)
+        self.assertEqual((result.returncode, result.stdout.decode()), (1, f"{digits}: FAILED open or read\n" * 2))
+
+    def test_the_list_leaves_out_the_library_names_it_cannot_compute_and_fails(self):
+        # The catalogue's rows are liblumcrc's catalogue as data; the library's own names need their model.
+        result = self.refused("lumcrc_compute_wide", "--list")
         self.assertEqual(result.returncode, 1)
         rows = [row.split()[0] for row in result.stdout.decode().splitlines()[1:]]
-        self.assertEqual(rows, ["crc16", "crc24a", "crc24b", "crc24c", "gcrc16", "t10dif", "crc32-msb"])
-        self.assertIn("lumcrc: CRC-82/DARC: liblumcrc: lumcrcStatusBadModel (-5)\n", result.stderr.decode())
+        self.assertEqual(rows, [model.name for model in catalogue()])
+        self.assertIn("lumcrc: crc32-msb: liblumcrc: lumcrcStatusBadModel (-5)\n", result.stderr.decode())
