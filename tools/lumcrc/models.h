@@ -36,7 +36,7 @@ struct ListedCrc {
 // A CRC ready to compute.
 struct NamedCrc {
     std::string name;
-    LumCrcModel model;  // what every CRC of this name is computed with
+    LumCrcModel model{};  // what every CRC of this name is computed with
     const BitExport* bitExport = nullptr;
 };
 
