@@ -34,5 +34,5 @@ PKG_CONFIG_PATH=$prefix/lib/pkgconfig pkg_config_consumers "$work"
 
 echo "== installed lumcrc"
 # The tool's whole suite on the installed tool and manual page; Debian's
-# interpreter, which has python3-crccheck.
+# interpreter, which has python3-crccheck and python3-crcmod.
 LUMCRC="$prefix/bin/lumcrc" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m unittest discover -s tools/lumcrc/tests

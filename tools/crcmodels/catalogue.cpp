@@ -1,10 +1,9 @@
-// The compiled-in catalogue and lookups by name.
+// liblumcrc's catalogue with its aliases split, and lookups by name.
 #include <algorithm>
 #include <cctype>
 #include <numeric>
 
 #include "crc_models.h"
-#include "lumcrc.h"
 
 namespace lumcrcmodels {
 namespace {
@@ -50,20 +49,14 @@ size_t editDistance(std::string_view a, std::string_view b) {
     return row[b.size()];
 }
 
-const std::vector<CrcModel>& catalogue() {
-    static const std::vector<CrcModel> models = [] {
-        // liblumcrc holds the catalogue; lumsCRC_8u computes the widths 8 to 32
-        // in steps of 8, and liblumcrc the others.
-        std::vector<CrcModel> list;
-        LumCrcCatalogueEntry r;
-        for (size_t i = 0; lumcrc_catalogue_entry(i, &r) == lumcrcStatusOk; ++i) {
-            if (r.width % 8 != 0 || r.width > 32) continue;
-            list.push_back({r.name, splitAliases(r.aliases), r.width, r.poly.low | (uint64_t{1} << r.width),
-                            static_cast<uint32_t>(r.init.low), r.refin != 0, r.refout != 0,
-                            static_cast<uint32_t>(r.xorout.low), static_cast<uint32_t>(r.check.low),
-                            static_cast<uint32_t>(r.residue.low)});
+const std::vector<CatalogueModel>& catalogueModels() {
+    static const std::vector<CatalogueModel> models = [] {
+        std::vector<CatalogueModel> list;
+        LumCrcCatalogueEntry entry;
+        for (size_t i = 0; lumcrc_catalogue_entry(i, &entry) == lumcrcStatusOk; ++i) {
+            list.push_back({entry, splitAliases(entry.aliases)});
             for (const CommonName& common : kCommonNames) {
-                if (list.back().name == common.model) list.back().aliases.emplace_back(common.name);
+                if (std::string_view(entry.name) == common.model) list.back().aliases.emplace_back(common.name);
             }
         }
         return list;
@@ -71,23 +64,12 @@ const std::vector<CrcModel>& catalogue() {
     return models;
 }
 
-const CrcModel* findModel(std::string_view name) {
-    for (const CrcModel& model : catalogue()) {
-        if (sameName(model.name, name)) return &model;
-        for (const std::string& alias : model.aliases) {
-            if (sameName(alias, name)) return &model;
-        }
-    }
-    return nullptr;
-}
-
 std::vector<std::string> closestNames(std::string_view name, size_t count) {
     std::vector<std::pair<size_t, std::string>> ranked;
-    for (const CrcModel& model : catalogue()) {
-        ranked.emplace_back(editDistance(name, model.name), model.name);
+    for (const CatalogueModel& model : catalogueModels()) {
+        ranked.emplace_back(editDistance(name, model.entry.name), model.entry.name);
         for (const std::string& alias : model.aliases) ranked.emplace_back(editDistance(name, alias), alias);
     }
-    // Stable: among equals, the catalogue's order.
     std::ranges::stable_sort(ranked, {}, &std::pair<size_t, std::string>::first);
     std::vector<std::string> names;
     for (size_t i = 0; i < std::min(count, ranked.size()); ++i) names.push_back(ranked[i].second);

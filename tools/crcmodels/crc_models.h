@@ -1,4 +1,5 @@
-// CRC models of the public catalogue, in both bit orders, computed with lumsCRC_8u.
+// liblumcrc's catalogue with the names the tool and the Python package take:
+// its aliases split, the common short names among them, and the lookups.
 #pragma once
 
 #include <cstddef>
@@ -7,31 +8,18 @@
 #include <string_view>
 #include <vector>
 
-#include "lumee9.h"
+#include "lumcrc.h"
 
 namespace lumcrcmodels {
 
-// A CRC in the usual parametrised form: an MSB-first register of `width` bits
-// started at init; refin takes each input byte least significant bit first,
-// refout reflects the register before the final XOR with xorout.
-struct CrcModel {
-    std::string name;
-    std::vector<std::string> aliases;
-    uint32_t width;
-    uint64_t poly;  // top term included
-    uint32_t init;
-    bool refin;
-    bool refout;
-    uint32_t xorout;
-    uint32_t check;    // the CRC of "123456789"
-    uint32_t residue;  // the register after an error-free codeword, before the final XOR
+// One catalogue model as liblumcrc lists it, with every other name it goes by.
+struct CatalogueModel {
+    LumCrcCatalogueEntry entry;
+    std::vector<std::string> aliases;  // the catalogue's, then the common names (crc32, crc32b, crc32c)
 };
 
-// Every model of data/crc-catalogue.tsv, in its order; compiled in.
-const std::vector<CrcModel>& catalogue();
-
-// The model with this name or alias, in any case; null when there is none.
-const CrcModel* findModel(std::string_view name);
+// Every model of liblumcrc's catalogue, in its order.
+const std::vector<CatalogueModel>& catalogueModels();
 
 // The same name in any case.
 bool sameName(std::string_view a, std::string_view b);
@@ -39,48 +27,11 @@ bool sameName(std::string_view a, std::string_view b);
 // Levenshtein distance between two names, letters compared in any case.
 size_t editDistance(std::string_view a, std::string_view b);
 
-// Up to count names and aliases nearest to name (edit distance, any case), nearest first.
+// Up to count names and aliases of the catalogue nearest to name (edit
+// distance, any case), nearest first; among equals, the catalogue's order.
 std::vector<std::string> closestNames(std::string_view name, size_t count);
 
-// Why the parameters make no CRC lumsCRC_8u can compute; empty when they do.
-// The catalogue's check and residue are not looked at.
-std::string modelError(const CrcModel& model);
-
-// dst[i] = src[i] with its eight bits in reverse order; src and dst may be the same.
-void reflectBytes(const uint8_t* src, uint8_t* dst, size_t n);
-
-// The low width bits of value in reverse order (width 1 to 32).
-uint32_t reflectBits(uint32_t value, uint32_t width);
-
-// A register's CRC: reflected when model.refout, then XORed with xorout.
-uint32_t finishRegister(const CrcModel& model, uint32_t reg);
-
-// The CRC of a message that arrives in pieces.
-class ModelCrc {
-public:
-    // model must pass modelError(); the register starts at model.init.
-    explicit ModelCrc(const CrcModel& model);
-    // The same with the register started elsewhere: 0 for a piece whose CRC is combined later.
-    ModelCrc(const CrcModel& model, uint32_t startRegister);
-
-    void update(const uint8_t* data, size_t len);
-    // The CRC of everything so far, after refout and xorout; of no bytes, the empty message's.
-    uint32_t value() const { return finishRegister(model_, register_); }
-    // The MSB-first register, before refout and xorout.
-    uint32_t registerValue() const { return register_; }
-    void reset() { register_ = start_; }
-    // Goes on from another register, as after bytes this object has not seen: a CRC carried on from its value.
-    void setRegister(uint32_t reg) { register_ = reg; }
-
-private:
-    CrcModel model_;
-    LumCRCOptPoly table_{};  // made once, for polynomials that are not built in
-    uint32_t start_;
-    uint32_t register_;
-};
-
-// The register after A followed by B, from A's register (any start), B's
-// register started at 0 and B's length in bytes: A's moved on by x^(8·|B|) mod poly.
-uint32_t combineRegisters(uint64_t poly, uint32_t registerA, uint32_t registerB, uint64_t lengthB);
-
 }  // namespace lumcrcmodels
+
+// The Python extension computes through this until it moves onto liblumcrc.
+#include "model_crc.h"

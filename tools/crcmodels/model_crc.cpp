@@ -22,6 +22,32 @@ constexpr size_t kLargestCall = size_t{1} << 30;
 
 }  // namespace
 
+const std::vector<CrcModel>& catalogue() {
+    static const std::vector<CrcModel> models = [] {
+        std::vector<CrcModel> list;
+        for (const CatalogueModel& m : catalogueModels()) {
+            const LumCrcCatalogueEntry& e = m.entry;
+            if (e.width % 8 != 0 || e.width > 32) continue;
+            list.push_back({e.name, m.aliases, e.width, e.poly.low | (uint64_t{1} << e.width),
+                            static_cast<uint32_t>(e.init.low), e.refin != 0, e.refout != 0,
+                            static_cast<uint32_t>(e.xorout.low), static_cast<uint32_t>(e.check.low),
+                            static_cast<uint32_t>(e.residue.low)});
+        }
+        return list;
+    }();
+    return models;
+}
+
+const CrcModel* findModel(std::string_view name) {
+    for (const CrcModel& model : catalogue()) {
+        if (sameName(model.name, name)) return &model;
+        for (const std::string& alias : model.aliases) {
+            if (sameName(alias, name)) return &model;
+        }
+    }
+    return nullptr;
+}
+
 std::string modelError(const CrcModel& model) {
     const uint32_t w = model.width;
     if (w != 8 && w != 16 && w != 24 && w != 32) return "width " + std::to_string(w) + " is not 8, 16, 24 or 32";

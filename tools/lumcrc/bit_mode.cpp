@@ -1,10 +1,12 @@
-// Bit mode through the bit-stream exports.
+// Bit mode through liblumee9's bit-stream exports, or lumcrc_compute_bits.
 #include "bit_mode.h"
 
 #include <array>
 #include <cstdio>
 #include <vector>
 
+#include "checksum_lines.h"
+#include "crc_compute.h"
 #include "inputs.h"
 #include "status_text.h"
 
@@ -36,7 +38,43 @@ std::string hexBytes(const uint8_t* bytes, size_t count) {
     return text;
 }
 
+// The exports place the CRC at a bit offset; the others give its value.
+bool placedLine(const NamedCrc& crc, const std::vector<uint8_t>& src, const BitRun& run, std::string& line,
+                std::string& error) {
+    // One export call writes width / 8 bytes, one more when the CRC starts within a byte.
+    std::array<uint8_t, 5> placed{};
+    const LumStatus status = crc.bitExport->bits(src.data(), run.srcBitOffset, placed.data(), run.dstBitOffset, run.bitLen);
+    if (status != lumStatusOk) {
+        error = statusText(status);
+        return false;
+    }
+    line = hexBytes(placed.data(), crc.model.width / 8 + (run.dstBitOffset % 32 != 0 ? 1 : 0));
+    return true;
+}
+
+bool valueLine(const NamedCrc& crc, const std::vector<uint8_t>& src, const BitRun& run, std::string& line,
+               std::string& error) {
+    uint64_t value = 0;
+    const LumCrcStatus status = lumcrc_compute_bits(&crc.model, src.data(), static_cast<size_t>(run.bitLen), &value);
+    if (status != lumcrcStatusOk) {
+        error = crcStatusText(status);
+        return false;
+    }
+    line = hexDigits({value, 0}, crc.model.width);
+    return true;
+}
+
 }  // namespace
+
+std::string bitModeProblem(const NamedCrc& crc, const BitRun& run) {
+    if (crc.bitExport != nullptr) return {};
+    if (crc.model.refin != 0) return "bit mode takes an MSB-first CRC; " + crc.name + " is reflected";
+    if (run.srcBitOffset != 0 || run.dstBitOffset != 0) {
+        return "--src-offset and --dst-offset place the CRC as the bit-stream exports do: crc16, crc24a, crc24b and "
+               "crc24c only";
+    }
+    return {};
+}
 
 bool bitModeLine(const NamedCrc& crc, const std::string& inputName, const BitRun& run, std::string& line,
                  std::string& error) {
@@ -53,15 +91,7 @@ bool bitModeLine(const NamedCrc& crc, const std::string& inputName, const BitRun
                 std::to_string(needed);
         return false;
     }
-    // One export call writes width / 8 bytes, one more when the CRC starts within a byte.
-    std::array<uint8_t, 5> placed{};
-    const LumStatus status = crc.bitExport->bits(src.data(), run.srcBitOffset, placed.data(), run.dstBitOffset, run.bitLen);
-    if (status != lumStatusOk) {
-        error = statusText(status);
-        return false;
-    }
-    line = hexBytes(placed.data(), crc.model.width / 8 + (run.dstBitOffset % 32 != 0 ? 1 : 0));
-    return true;
+    return crc.bitExport != nullptr ? placedLine(crc, src, run, line, error) : valueLine(crc, src, run, line, error);
 }
 
 }  // namespace lumcrc

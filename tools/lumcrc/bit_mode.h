@@ -1,4 +1,5 @@
-// Bit mode: the CRC bits of a bit run, placed as the bit-stream exports place them.
+// Bit mode: the CRC of a bit run, placed as the bit-stream exports place it,
+// or for any other MSB-first CRC its value.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +15,11 @@ struct BitRun {
     int32_t dstBitOffset;  // where the CRC's least significant bit goes, mod 32, at most 8
 };
 
-// The destination bytes for the input's first bits, in hex, or false with error set.
+// Why crc has no bit mode with these offsets; empty when it has.
+std::string bitModeProblem(const NamedCrc& crc, const BitRun& run);
+
+// The destination bytes for the input's first bits, in hex, or the CRC of
+// those bits, most significant bit of each byte first; false with error set.
 bool bitModeLine(const NamedCrc& crc, const std::string& inputName, const BitRun& run, std::string& line,
                  std::string& error);
 

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string_view>
 #include <vector>
 
 #include "checksum_lines.h"
+#include "crc_compute.h"
 #include "crc_jobs.h"
 #include "inputs.h"
 #include "messages.h"
@@ -84,17 +86,38 @@ struct Tally {
 // One checksum file's progress: the lines waiting to be checked and what came of them.
 struct ListState {
     std::vector<CrcTask> tasks;
-    std::deque<uint32_t> expected;
+    std::deque<LumCrcValue> expected;
     size_t proper = 0;    // lines that named a file and a CRC
     size_t verified = 0;  // files read and compared
 };
 
-// The model a line is checked with: its tag's, SFV's, or the command line's.
-const CrcModel* lineModel(const ChecksumLine& line, const NamedCrc& commandLine) {
-    if (line.modelName.empty() || line.modelName == commandLine.model.name) return &commandLine.model;
-    const NamedCrc* tagged = findNamedCrc(line.modelName);
-    return tagged != nullptr ? &tagged->model : nullptr;
-}
+// The CRCs lines are checked with: the command line's, and each one a tag
+// or SFV names, made once when the first line names it.
+class LineCrcs {
+public:
+    explicit LineCrcs(const NamedCrc& commandLine) : commandLine_(commandLine) {}
+
+    struct LineCrc {
+        const NamedCrc* crc;  // null for a name the tool does not know
+        uint32_t width;       // known even when liblumcrc refused the model
+    };
+
+    // A model liblumcrc refused is kept: the files checked with it report its refusal.
+    LineCrc of(const ChecksumLine& line) {
+        if (line.modelName.empty() || line.modelName == commandLine_.name) {
+            return {&commandLine_, commandLine_.model.width};
+        }
+        const ListedCrc* listed = findListedCrc(line.modelName);
+        if (listed == nullptr) return {nullptr, 0};
+        auto [made, added] = made_.try_emplace(listed);
+        if (added) makeCrc(*listed, made->second);
+        return {&made->second, listed->parameters.width};
+    }
+
+private:
+    const NamedCrc& commandLine_;
+    std::map<const ListedCrc*, NamedCrc> made_;
+};
 
 void say(const Options& o, const std::string& name, const char* verdict, bool ok) {
     if (o.status || (ok && o.quiet)) return;
@@ -103,7 +126,7 @@ void say(const Options& o, const std::string& name, const char* verdict, bool ok
 
 void checkBatch(const Options& o, Progress& progress, ListState& list, Tally& tally) {
     computeCrcs(list.tasks, {o.jobs, o.chunkSize}, progress, [&](const CrcTask& task, const CrcOutcome& outcome) {
-        const uint32_t wanted = list.expected.front();
+        const LumCrcValue wanted = list.expected.front();
         list.expected.pop_front();
         if (outcome.missing && o.ignoreMissing) return;
         if (!outcome.error.empty()) {
@@ -113,7 +136,7 @@ void checkBatch(const Options& o, Progress& progress, ListState& list, Tally& ta
             return;
         }
         ++list.verified;
-        if (lumcrcmodels::finishRegister(*task.model, outcome.reg) != wanted) {
+        if (!sameValue(outcome.crc, wanted)) {
             say(o, task.name, "FAILED", false);
             ++tally.mismatched;
         } else {
@@ -124,7 +147,7 @@ void checkBatch(const Options& o, Progress& progress, ListState& list, Tally& ta
 }
 
 // Takes one line of the list: skipped, queued for checking, or counted as improper.
-void takeLine(const NamedCrc& crc, std::string_view text, UntaggedForms& forms, ListState& list, bool& improper) {
+void takeLine(LineCrcs& crcs, std::string_view text, UntaggedForms& forms, ListState& list, bool& improper) {
     if (text.ends_with('\r')) text.remove_suffix(1);    // CRLF lists
     if (text.empty() || text.starts_with('#')) return;  // blank lines and comments, as sha256sum skips them
     if (text.starts_with(';')) {                        // SFV's comments
@@ -132,14 +155,14 @@ void takeLine(const NamedCrc& crc, std::string_view text, UntaggedForms& forms, 
         return;
     }
     const std::optional<ChecksumLine> line = parseChecksumLine(text, forms);
-    const CrcModel* model = line ? lineModel(*line, crc) : nullptr;
-    if (model == nullptr || line->digits.size() != model->width / 4) {
+    const LineCrcs::LineCrc named = line ? crcs.of(*line) : LineCrcs::LineCrc{nullptr, 0};
+    if (named.crc == nullptr || line->digits.size() != digitCount(named.width)) {
         improper = true;
         return;
     }
     ++list.proper;
-    list.tasks.push_back({line->name, model});
-    list.expected.push_back(static_cast<uint32_t>(std::stoul(line->digits, nullptr, 16)));
+    list.tasks.push_back({line->name, named.crc});
+    list.expected.push_back(hexValue(line->digits));
 }
 
 void improperLine(const Options& o, const std::string& listName, size_t number, Tally& tally) {
@@ -155,7 +178,8 @@ void checkFile(const Options& o, const std::string& listName, const NamedCrc& cr
         return;
     }
     LineReader reader(file);
-    UntaggedForms forms{crc.model.width / 4, false};
+    UntaggedForms forms{digitCount(crc.model.width), false};
+    LineCrcs crcs(crc);
     ListState list;
     std::string_view text;
     std::string error;
@@ -173,7 +197,7 @@ void checkFile(const Options& o, const std::string& listName, const NamedCrc& cr
             break;
         }
         bool improper = false;
-        takeLine(crc, text, forms, list, improper);
+        takeLine(crcs, text, forms, list, improper);
         if (improper) improperLine(o, listName, number, tally);
         if (list.tasks.size() == kBatchLines) checkBatch(o, progress, list, tally);
     }

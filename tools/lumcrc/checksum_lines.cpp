@@ -1,8 +1,6 @@
 // Writing and reading checksum lines, with the escaping coreutils uses for awkward names.
 #include "checksum_lines.h"
 
-#include <cstdio>
-
 namespace lumcrc {
 namespace {
 
@@ -42,26 +40,39 @@ bool isHexDigits(std::string_view text) {
 
 }  // namespace
 
-std::string hexDigits(uint32_t crc, uint32_t width) {
-    char text[16];
-    std::snprintf(text, sizeof(text), "%0*x", static_cast<int>(width / 4), crc);
+std::string hexDigits(const LumCrcValue& crc, uint32_t width) {
+    std::string text(digitCount(width), '0');
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t shift = 4 * (text.size() - 1 - i);
+        const uint64_t word = shift < 64 ? crc.low >> shift : crc.high >> (shift - 64);  // no digit spans both
+        text[i] = "0123456789abcdef"[word & 0xF];
+    }
     return text;
+}
+
+LumCrcValue hexValue(std::string_view digits) {
+    LumCrcValue value{0, 0};
+    for (const char c : digits) {
+        const int digit = c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
+        value.high = (value.high << 4) | (value.low >> 60);
+        value.low = (value.low << 4) | static_cast<uint64_t>(digit);
+    }
+    return value;
 }
 
 std::string checkedName(const std::string& name) {
     return name.find('\n') != std::string::npos ? "\\" + escape(name) : name;
 }
 
-std::string plainLine(const lumcrcmodels::CrcModel& model, uint32_t crc, const std::string& name, bool escapeName) {
+std::string plainLine(const std::string& digits, const std::string& name, bool escapeName) {
     const bool escaped = escapeName && needsEscaping(name);
     const bool marked = name.starts_with(' ') || name.starts_with('*');
-    return (escaped ? "\\" : "") + hexDigits(crc, model.width) + (marked ? "  " : " ") + (escaped ? escape(name) : name);
+    return (escaped ? "\\" : "") + digits + (marked ? "  " : " ") + (escaped ? escape(name) : name);
 }
 
-std::string tagLine(const lumcrcmodels::CrcModel& model, uint32_t crc, const std::string& name, bool escapeName) {
+std::string tagLine(const std::string& crcName, const std::string& digits, const std::string& name, bool escapeName) {
     const bool escaped = escapeName && needsEscaping(name);
-    return (escaped ? "\\" : "") + model.name + " (" + (escaped ? escape(name) : name) + ") = " +
-           hexDigits(crc, model.width);
+    return (escaped ? "\\" : "") + crcName + " (" + (escaped ? escape(name) : name) + ") = " + digits;
 }
 
 std::string cksumLine(uint32_t crc, uint64_t size, const std::optional<std::string>& name) {

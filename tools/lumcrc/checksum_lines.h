@@ -6,20 +6,26 @@
 #include <string>
 #include <string_view>
 
-#include "crc_models.h"
+#include "lumcrc.h"
 
 namespace lumcrc {
 
-// The CRC as width / 4 hex digits.
-std::string hexDigits(uint32_t crc, uint32_t width);
+// A CRC of width bits takes this many hex digits.
+constexpr size_t digitCount(uint32_t width) { return (width + 3) / 4; }
+
+// The CRC as digitCount(width) lowercase hex digits.
+std::string hexDigits(const LumCrcValue& crc, uint32_t width);
+
+// The value of up to 32 hex digits (digits of a line that parseChecksumLine took).
+LumCrcValue hexValue(std::string_view digits);
 
 // "[\]CRC NAME" and "[\]MODEL (NAME) = CRC": a name with a backslash, newline
 // or carriage return is written with them escaped and the line led by a
 // backslash, unless escaping is off (-z, where lines end with NUL). A plain
 // line whose name starts with a blank or '*' takes sha256sum's two-character
 // separator, so that reading it back keeps them.
-std::string plainLine(const lumcrcmodels::CrcModel& model, uint32_t crc, const std::string& name, bool escapeName);
-std::string tagLine(const lumcrcmodels::CrcModel& model, uint32_t crc, const std::string& name, bool escapeName);
+std::string plainLine(const std::string& digits, const std::string& name, bool escapeName);
+std::string tagLine(const std::string& crcName, const std::string& digits, const std::string& name, bool escapeName);
 // The name as a check result gives it: like sha256sum -c, escaped (and led
 // by a backslash) only when it holds a newline, which would break the line.
 std::string checkedName(const std::string& name);

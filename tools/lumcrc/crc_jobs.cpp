@@ -12,13 +12,12 @@
 #include <new>
 #include <thread>
 
+#include "crc_compute.h"
 #include "inputs.h"
-#include "read_ahead.h"
+#include "taking_turns.h"
 
 namespace lumcrc {
 namespace {
-
-using lumcrcmodels::ModelCrc;
 
 // Streams (pipes, terminals) start with a buffer this large and double it, up
 // to the chunk size, while reads fill it: a short input never costs a large one.
@@ -26,7 +25,10 @@ constexpr size_t kFirstStreamBuffer = 64 * 1024;
 // How often the calling thread looks at the progress while it waits.
 constexpr auto kProgressInterval = std::chrono::milliseconds(250);
 
-// A reading buffer that grows on demand, without zero-filling.
+// A reading buffer that grows on demand, without zero-filling, at a page
+// boundary: where new[] puts a large block, 16 bytes past one, the kernel
+// copied from the page cache at a fifth of the speed on Zen 3 (2.7 against
+// 14.5 GB/s for 1 MiB reads, measure_read.sh's file).
 class Buffer {
 public:
     // At least n bytes; null with error set when memory runs out.
@@ -34,7 +36,7 @@ public:
         if (n > size_) {
             bytes_.reset();
             size_ = 0;
-            bytes_.reset(new (std::nothrow) uint8_t[n]);
+            bytes_.reset(new (kReadAlignment, std::nothrow) uint8_t[n]);
             if (!bytes_) {
                 error = "cannot allocate " + byteCount(static_cast<double>(n)) + " to read into (see --chunk-size)";
                 return nullptr;
@@ -45,7 +47,10 @@ public:
     }
 
 private:
-    std::unique_ptr<uint8_t[]> bytes_;
+    struct AlignedDelete {
+        void operator()(uint8_t* bytes) const { ::operator delete[](bytes, kReadAlignment); }
+    };
+    std::unique_ptr<uint8_t[], AlignedDelete> bytes_;
     size_t size_ = 0;
 };
 
@@ -53,7 +58,7 @@ struct Piece {
     uint64_t offset = 0;
     uint64_t length = 0;  // from the size hint until read, then the bytes read
     bool toEnd = false;   // the last piece reads on to the end of the file, wherever it is
-    uint32_t reg = 0;
+    LumCrcValue crc{};    // of the piece alone, from the model's init
 };
 
 struct InputWork {
@@ -73,34 +78,35 @@ struct Work {
 };
 
 // Splits a regular file into up to jobs pieces of at least one chunk each.
-std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings) {
+std::vector<Piece> splitFile(uint64_t size, const JobSettings& settings, const LumCrcModel& model) {
     const uint64_t chunks = std::max<uint64_t>(1, (size + settings.chunkSize - 1) / settings.chunkSize);
-    const uint64_t count = std::min<uint64_t>(settings.jobs, chunks);
+    const uint64_t count = combinable(model) ? std::min<uint64_t>(settings.jobs, chunks) : 1;
     const uint64_t length = (size + count - 1) / count;
     std::vector<Piece> pieces;
     for (uint64_t offset = 0; pieces.empty() || offset < size; offset += length) {
-        pieces.push_back({offset, std::min(length, size - offset), false, 0});
+        pieces.push_back({offset, std::min(length, size - offset), false, {}});
     }
     pieces.back().toEnd = true;
     return pieces;
 }
 
-// Pieces of four chunks or more: the reading runs ahead on a thread of its own.
-bool computeReadAhead(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
-                      std::string& error) {
-    uint8_t* slots = buffer.reserve(kReadAheadSlots * chunkSize, error);
-    if (slots == nullptr) return false;
-    const int64_t got = readAhead(*input.file, piece.offset, piece.length, piece.toEnd, chunkSize, slots, error,
-                                  [&](const uint8_t* bytes, size_t n) {
-                                      crc.update(bytes, n);
-                                      input.bytesDone += n;
-                                  });
-    if (got >= 0) piece.length = static_cast<uint64_t>(got);
-    return got >= 0;
+// Pieces of kTurnsFromChunks chunks or more: two threads take turns.
+bool computeTakingTurns(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
+    uint8_t* buffers = buffer.reserve(kTurns * bufferStride(chunkSize), error);
+    if (buffers == nullptr) return false;
+    PieceRead read;
+    if (!readTakingTurns(*input.file, piece.offset, piece.length, piece.toEnd, chunkSize, input.task->crc->model,
+                         buffers, input.bytesDone, read, error)) {
+        return false;
+    }
+    piece.length = read.length;
+    piece.crc = read.crc;
+    return true;
 }
 
-bool computeInTurn(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSize, Buffer& buffer,
-                   std::string& error) {
+// One chunk after another on this thread.
+bool computeAlone(InputWork& input, Piece& piece, StreamedCrc& crc, size_t chunkSize, Buffer& buffer,
+                  std::string& error) {
     // A file that claims to be empty (procfs) is read like a stream, from a small buffer.
     const uint64_t expected = piece.toEnd ? std::max<uint64_t>(piece.length, kFirstStreamBuffer) : piece.length;
     const size_t step = static_cast<size_t>(std::min<uint64_t>(chunkSize, std::max<uint64_t>(expected, 1)));
@@ -120,19 +126,25 @@ bool computeInTurn(InputWork& input, Piece& piece, ModelCrc& crc, size_t chunkSi
     return true;
 }
 
-// Only the first piece starts at the model's init; the others start at 0 and are combined.
+// The piece's CRC, or false with error set when liblumcrc refused.
+bool finishPiece(const StreamedCrc& crc, Piece& piece, std::string& error) {
+    const LumCrcStatus status = crc.finish(piece.crc);
+    if (status != lumcrcStatusOk) error = crcStatusText(status);
+    return status == lumcrcStatusOk;
+}
+
+// Each piece's CRC is its own, from the model's init; lumcrc_combine joins them.
 bool computeFilePiece(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
-    const lumcrcmodels::CrcModel& model = *input.task->model;
-    ModelCrc crc(model, piece.offset == 0 ? model.init : 0);
-    const bool read = piece.length >= kReadAheadSlots * uint64_t{chunkSize}
-                          ? computeReadAhead(input, piece, crc, chunkSize, buffer, error)
-                          : computeInTurn(input, piece, crc, chunkSize, buffer, error);
-    piece.reg = crc.registerValue();
-    return read;
+    const LumCrcModel& model = input.task->crc->model;
+    if (combinable(model) && piece.length >= kTurnsFromChunks * uint64_t{chunkSize}) {
+        return computeTakingTurns(input, piece, chunkSize, buffer, error);
+    }
+    StreamedCrc crc(model);
+    return computeAlone(input, piece, crc, chunkSize, buffer, error) && finishPiece(crc, piece, error);
 }
 
 bool computeStream(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buffer, std::string& error) {
-    ModelCrc crc(*input.task->model);
+    StreamedCrc crc(input.task->crc->model);
     size_t step = std::min(chunkSize, kFirstStreamBuffer);
     for (;;) {
         uint8_t* bytes = buffer.reserve(step, error);
@@ -145,8 +157,7 @@ bool computeStream(InputWork& input, Piece& piece, size_t chunkSize, Buffer& buf
         input.bytesDone += static_cast<uint64_t>(got);
         if (static_cast<size_t>(got) == step) step = std::min(chunkSize, 2 * step);
     }
-    piece.reg = crc.registerValue();
-    return true;
+    return finishPiece(crc, piece, error);
 }
 
 // The pieces, as read, must cover the file from its start with no gap: a
@@ -165,11 +176,16 @@ CrcOutcome outcomeOf(const InputWork& input) {
     outcome.missing = input.file->missing();
     if (outcome.error.empty() && !piecesMeet(input.pieces)) outcome.error = "changed while read";
     if (!outcome.error.empty()) return outcome;
-    outcome.reg = input.pieces[0].reg;
+    outcome.crc = input.pieces[0].crc;
     outcome.size = input.pieces[0].length;
     for (size_t i = 1; i < input.pieces.size(); ++i) {
         const Piece& piece = input.pieces[i];
-        outcome.reg = lumcrcmodels::combineRegisters(input.task->model->poly, outcome.reg, piece.reg, piece.length);
+        const LumCrcStatus status =
+            combineCrcs(input.task->crc->model, outcome.crc, piece.crc, piece.length, outcome.crc);
+        if (status != lumcrcStatusOk) {
+            outcome.error = crcStatusText(status);
+            return outcome;
+        }
         outcome.size += piece.length;
     }
     return outcome;
@@ -199,7 +215,8 @@ public:
             input->error = input->file->error();
             return input;
         }
-        input->pieces = input->file->isRegular() ? splitFile(input->file->sizeHint(), settings_) : std::vector<Piece>(1);
+        input->pieces = input->file->isRegular() ? splitFile(input->file->sizeHint(), settings_, task.crc->model)
+                                                 : std::vector<Piece>(1);
         std::lock_guard lock(mutex_);
         input->piecesLeft = input->pieces.size();
         for (size_t i = 0; i < input->pieces.size(); ++i) queue_.push_back({input.get(), i});

@@ -7,25 +7,26 @@
 #include <string>
 #include <vector>
 
-#include "crc_models.h"
+#include "models.h"
 #include "progress.h"
 
 namespace lumcrc {
 
 struct CrcTask {
     std::string name;
-    const lumcrcmodels::CrcModel* model;  // outlives the run
+    const NamedCrc* crc;  // outlives the run
 };
 
 struct CrcOutcome {
     std::string error;  // empty when the whole input was read
     bool missing = false;  // the input does not exist
     uint64_t size = 0;  // bytes read
-    uint32_t reg = 0;   // the MSB-first register over them, before refout and xorout
+    LumCrcValue crc{};  // their CRC
 };
 
 struct JobSettings {
     unsigned jobs;     // threads; a file of at least two chunks is split into up to this many pieces
+                       // (one for CRC-82/DARC, whose CRCs liblumcrc does not combine)
     size_t chunkSize;  // bytes read at a time, and the smallest piece
 };
 

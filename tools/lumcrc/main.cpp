@@ -1,7 +1,7 @@
 // lumcrc: prints the CRC of each input, one line each, or checks lines written before.
 #include <unistd.h>
 
-#include <bit>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <optional>
@@ -11,6 +11,7 @@
 #include "bit_mode.h"
 #include "check.h"
 #include "checksum_lines.h"
+#include "crc_compute.h"
 #include "crc_jobs.h"
 #include "inputs.h"
 #include "messages.h"
@@ -20,67 +21,114 @@
 namespace lumcrc {
 namespace {
 
-using lumcrcmodels::CrcModel;
+// The polynomial as --poly takes it, with its top term.
+WideNumber withTopTerm(const LumCrcCatalogueEntry& p) { return wideValue(p.poly) | WideNumber{1} << p.width; }
 
-std::string hex(uint64_t value) {
-    char text[24];
-    std::snprintf(text, sizeof(text), "0x%llx", static_cast<unsigned long long>(value));
-    return text;
+std::string prefixedDigits(const LumCrcValue& value, uint32_t width) { return "0x" + hexDigits(value, width); }
+
+// The catalogue's parameters as it lists them; the library's own names with
+// the check value and residue of their model. False with a message when
+// liblumcrc refused it.
+bool listedParameters(const ListedCrc& listed, LumCrcCatalogueEntry& p) {
+    p = listed.parameters;
+    if (listed.inCatalogue) return true;
+    NamedCrc crc;
+    LumCrcStatus status = makeCrc(listed, crc);
+    if (status == lumcrcStatusOk) status = checkValue(crc, p.check);
+    if (status != lumcrcStatusOk) {
+        fail(listed.name + ": " + crcStatusText(status));
+        return false;
+    }
+    p.residue = crc.model.residue;
+    return true;
 }
 
-void printList() {
-    const char* format = "%-24s %-5s %-11s %-10s %-5s %-6s %-10s %-10s %-10s %s\n";
-    std::printf(format, "name", "width", "poly", "init", "refin", "refout", "xorout", "check", "residue", "aliases");
-    for (const NamedCrc& crc : namedCrcs()) {
-        const CrcModel& m = crc.model;
+// One row of strings per CRC, each column padded to its widest entry; 1
+// when liblumcrc refused one of the library's own names.
+int printList() {
+    int status = 0;
+    std::vector<std::vector<std::string>> rows = {
+        {"name", "width", "poly", "init", "refin", "refout", "xorout", "check", "residue", "aliases"}};
+    for (const ListedCrc& crc : listedCrcs()) {
+        LumCrcCatalogueEntry p{};
+        if (!listedParameters(crc, p)) {
+            status = kExitFailed;
+            continue;
+        }
         std::string aliases;
-        for (const std::string& alias : m.aliases) aliases += (aliases.empty() ? "" : ",") + alias;
-        std::printf(format, m.name.c_str(), std::to_string(m.width).c_str(), hex(m.poly).c_str(),
-                    ("0x" + hexDigits(m.init, m.width)).c_str(), m.refin ? "true" : "false",
-                    m.refout ? "true" : "false", ("0x" + hexDigits(m.xorout, m.width)).c_str(),
-                    ("0x" + hexDigits(m.check, m.width)).c_str(), ("0x" + hexDigits(m.residue, m.width)).c_str(),
-                    aliases.c_str());
+        for (const std::string& alias : crc.aliases) aliases += (aliases.empty() ? "" : ",") + alias;
+        rows.push_back({crc.name, std::to_string(p.width), hexText(withTopTerm(p)), prefixedDigits(p.init, p.width),
+                        p.refin ? "true" : "false", p.refout ? "true" : "false", prefixedDigits(p.xorout, p.width),
+                        prefixedDigits(p.check, p.width), prefixedDigits(p.residue, p.width), aliases});
     }
+    std::vector<size_t> widths(rows[0].size(), 0);
+    for (const auto& row : rows) {
+        for (size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    }
+    for (const auto& row : rows) {
+        std::string line;
+        for (size_t i = 0; i + 1 < row.size(); ++i) line += row[i] + std::string(widths[i] - row[i].size() + 1, ' ');
+        line += row.back();
+        while (line.ends_with(' ')) line.pop_back();
+        std::printf("%s\n", line.c_str());
+    }
+    return status;
 }
 
 // The CRC the options name, or a message.
 std::optional<NamedCrc> chooseCrc(const Options& o, std::string& error) {
-    if (!o.poly) {
-        const NamedCrc* crc = findNamedCrc(o.cksum ? "CRC-32/CKSUM" : o.crcName);
-        if (crc == nullptr) {
-            error = unknownCrcMessage(o.crcName);
-            return std::nullopt;
-        }
-        return *crc;
-    }
-    const auto width = static_cast<uint32_t>(std::bit_width(*o.poly)) - 1;
-    if (width != 8 && width != 16 && width != 24 && width != 32) {
-        error = "polynomial " + hex(*o.poly) + " has no CRC width of 8, 16, 24 or 32 (give it with its top term)";
+    if (o.poly) return crcByParameters({*o.poly, o.init, o.refin, o.refout, o.xorout}, error);
+    const ListedCrc* listed = findListedCrc(o.cksum ? "CRC-32/CKSUM" : o.crcName);
+    if (listed == nullptr) {
+        error = unknownCrcMessage(o.crcName);
         return std::nullopt;
     }
-    NamedCrc crc{{"poly", {}, width, *o.poly, o.init, o.refin, o.refout, o.xorout, 0, 0}, nullptr, "lumsCRC_8u", false};
-    error = lumcrcmodels::modelError(crc.model);
-    if (!error.empty()) return std::nullopt;
+    NamedCrc crc;
+    if (const LumCrcStatus status = makeCrc(*listed, crc); status != lumcrcStatusOk) {
+        error = listed->name + ": " + crcStatusText(status);
+        return std::nullopt;
+    }
     return crc;
 }
 
-// The CRC of the nine digits, the catalogue's check input.
-void printCheckValue(const CrcModel& model) {
-    lumcrcmodels::ModelCrc crc(model);
-    const std::string digits = "123456789";
-    crc.update(reinterpret_cast<const uint8_t*>(digits.data()), digits.size());
-    std::printf("%s\n", plainLine(model, crc.value(), "\"123456789\"", true).c_str());
+// The CRC of the nine digits, the catalogue's check input, computed here.
+int printCheckValue(const NamedCrc& crc) {
+    LumCrcValue value{};
+    const LumCrcStatus status = checkValue(crc, value);
+    if (status != lumcrcStatusOk) {
+        fail(crcStatusText(status));
+        return kExitFailed;
+    }
+    std::printf("%s\n", plainLine(hexDigits(value, crc.model.width), "\"123456789\"", true).c_str());
+    return 0;
 }
 
 // cksum's CRC: the length, least significant byte first and without its
 // leading zero bytes, follows the data.
-uint32_t cksumValue(const CrcModel& model, uint32_t reg, uint64_t size) {
-    lumcrcmodels::ModelCrc crc(model, reg);
-    for (; size != 0; size >>= 8) {
-        const auto byte = static_cast<uint8_t>(size);
-        crc.update(&byte, 1);
+LumCrcStatus cksumValue(const LumCrcModel& model, const LumCrcValue& dataCrc, uint64_t size, LumCrcValue& crc) {
+    uint8_t length[8];
+    size_t count = 0;
+    for (; size != 0; size >>= 8) length[count++] = static_cast<uint8_t>(size);
+    LumCrcValue lengthCrc{};
+    const LumCrcStatus status = computeCrc(model, length, count, lengthCrc);
+    return status != lumcrcStatusOk ? status : combineCrcs(model, dataCrc, lengthCrc, count, crc);
+}
+
+// The output line for an input's CRC; empty with error set when liblumcrc refused.
+std::string crcLine(const Options& o, const NamedCrc& crc, const CrcTask& task, const CrcOutcome& outcome,
+                    std::string& error) {
+    if (!o.cksum) {
+        const std::string digits = hexDigits(outcome.crc, crc.model.width);
+        return o.tag ? tagLine(crc.name, digits, task.name, !o.zero) : plainLine(digits, task.name, !o.zero);
     }
-    return crc.value();
+    LumCrcValue value{};
+    const LumCrcStatus status = cksumValue(crc.model, outcome.crc, outcome.size, value);
+    if (status != lumcrcStatusOk) {
+        error = crcStatusText(status);
+        return {};
+    }
+    const auto name = o.inputs.empty() ? std::nullopt : std::optional(task.name);
+    return cksumLine(static_cast<uint32_t>(value.low), outcome.size, name);
 }
 
 int computeAll(const Options& o, const NamedCrc& crc, Progress& progress) {
@@ -88,20 +136,14 @@ int computeAll(const Options& o, const NamedCrc& crc, Progress& progress) {
     const std::vector<std::string> names = o.inputs.empty() ? std::vector<std::string>{"-"}
                                                             : expandInputs(o.inputs, o.recursive, failures);
     std::vector<CrcTask> tasks;
-    for (const std::string& name : names) tasks.push_back({name, &crc.model});
+    for (const std::string& name : names) tasks.push_back({name, &crc});
     computeCrcs(tasks, {o.jobs, o.chunkSize}, progress, [&](const CrcTask& task, const CrcOutcome& outcome) {
-        if (!outcome.error.empty()) {
-            fail(task.name + ": " + outcome.error);
+        std::string error = outcome.error;
+        const std::string line = error.empty() ? crcLine(o, crc, task, outcome, error) : std::string();
+        if (!error.empty()) {
+            fail(task.name + ": " + error);
             ++failures;
             return;
-        }
-        std::string line;
-        if (o.cksum) {
-            const auto name = o.inputs.empty() ? std::nullopt : std::optional(task.name);
-            line = cksumLine(cksumValue(crc.model, outcome.reg, outcome.size), outcome.size, name);
-        } else {
-            const uint32_t value = lumcrcmodels::finishRegister(crc.model, outcome.reg);
-            line = o.tag ? tagLine(crc.model, value, task.name, !o.zero) : plainLine(crc.model, value, task.name, !o.zero);
         }
         std::printf("%s%c", line.c_str(), o.zero ? '\0' : '\n');
     });
@@ -109,8 +151,8 @@ int computeAll(const Options& o, const NamedCrc& crc, Progress& progress) {
 }
 
 int bitModeAll(const Options& o, const NamedCrc& crc) {
-    if (crc.bitExport == nullptr) {
-        fail("bit mode works with crc16, crc24a, crc24b and crc24c only");
+    if (const std::string problem = bitModeProblem(crc, *o.bits); !problem.empty()) {
+        fail(problem);
         return kExitUsage;
     }
     int status = 0;
@@ -127,20 +169,14 @@ int bitModeAll(const Options& o, const NamedCrc& crc) {
 }
 
 int run(const Options& o) {
-    if (o.list) {
-        printList();
-        return 0;
-    }
+    if (o.list) return printList();
     std::string error;
     const std::optional<NamedCrc> crc = chooseCrc(o, error);
     if (!crc) {
         fail(error);
         return kExitUsage;
     }
-    if (o.checkValue) {
-        printCheckValue(crc->model);
-        return 0;
-    }
+    if (o.checkValue) return printCheckValue(*crc);
     if (o.bits) return bitModeAll(o, *crc);
     Progress progress(o.progress.value_or(::isatty(STDERR_FILENO) == 1));
     return o.check ? checkAll(o, *crc, progress) : computeAll(o, *crc, progress);

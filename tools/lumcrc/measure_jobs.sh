@@ -3,26 +3,14 @@
 # and by lumcrc with 1 and 4 jobs, MSB-first and reflected; the best of RUNS.
 # Usage: tools/lumcrc/measure_jobs.sh [path/to/lumcrc] [scratch file]
 set -euo pipefail
+source "$(dirname "$0")/measure_common.sh"
 lumcrc=${1:-build/tools/lumcrc/lumcrc}
 file=${2:-/tmp/lumcrc-2GiB.bin}
 runs=${RUNS:-7}
 size=$((2 << 30))
-[ "$(stat -c %s "$file" 2>/dev/null || echo 0)" = "$size" ] || head -c "$size" /dev/urandom > "$file"
-cat "$file" > /dev/null  # into the page cache
+cached_file
 
-best() {  # the shortest wall time of $runs runs of the command, in seconds
-  local shortest=
-  for _ in $(seq "$runs"); do
-    local start end
-    start=$(date +%s.%N)
-    "$@" > /dev/null
-    end=$(date +%s.%N)
-    shortest=$(echo "$end - $start" | bc -l | awk -v s="$shortest" '{ print (s == "" || $1 < s) ? $1 : s }')
-  done
-  echo "$shortest"
-}
-
-echo "CPU: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//'), $(nproc) cores"
+cpu_line
 printf '| %-34s | %7s | %6s |\n' "command" "seconds" "GB/s"
 printf '|%s|%s|%s|\n' "---" "---:" "---:"
 row() {

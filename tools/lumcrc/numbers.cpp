@@ -1,8 +1,6 @@
 // Strict number parsing for options.
 #include "numbers.h"
 
-#include <cstdio>
-
 namespace lumcrc {
 namespace {
 
@@ -28,10 +26,28 @@ std::string_view formProblem(std::string_view text, unsigned base, std::string_v
     return {};
 }
 
+std::string decimalText(WideNumber value) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(value % 10)));
+        value /= 10;
+    } while (value != 0);
+    return digits;
+}
+
 }  // namespace
 
-std::optional<uint64_t> parseNumber(std::string_view option, std::string_view text, uint64_t largest,
-                                    std::string& error) {
+std::string hexText(WideNumber value) {
+    std::string digits;
+    do {
+        digits.insert(digits.begin(), "0123456789abcdef"[static_cast<unsigned>(value & 0xF)]);
+        value >>= 4;
+    } while (value != 0);
+    return "0x" + digits;
+}
+
+std::optional<WideNumber> parseNumber(std::string_view option, std::string_view text, WideNumber largest,
+                                      std::string& error) {
     const bool isHex = text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X');
     const unsigned base = isHex ? 16 : 10;
     const std::string_view digits = isHex ? text.substr(2) : text;
@@ -40,13 +56,11 @@ std::optional<uint64_t> parseNumber(std::string_view option, std::string_view te
         error = prefix + std::string(problem);
         return std::nullopt;
     }
-    uint64_t value = 0;
+    WideNumber value = 0;
     for (const char c : digits) {
-        const auto digit = static_cast<uint64_t>(digitValue(c, base));
+        const auto digit = static_cast<WideNumber>(digitValue(c, base));
         if (digit > largest || value > (largest - digit) / base) {
-            char limit[24];
-            std::snprintf(limit, sizeof(limit), isHex ? "0x%llx" : "%llu", static_cast<unsigned long long>(largest));
-            error = prefix + "is too large; the largest is " + limit;
+            error = prefix + "is too large; the largest is " + (isHex ? hexText(largest) : decimalText(largest));
             return std::nullopt;
         }
         value = value * base + digit;

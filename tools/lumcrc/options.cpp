@@ -17,14 +17,13 @@
 #include "lumee9.h"
 #include "messages.h"
 #include "numbers.h"
-#include "reflect_paths.h"
 
 namespace lumcrc {
 namespace {
 
 constexpr uint64_t kLargestChunk = uint64_t{1} << 30;
 constexpr uint64_t kMostJobs = 1024;
-constexpr uint64_t kLargestPoly = 0x1FFFFFFFF;  // width 32 with its top term
+constexpr WideNumber kLargestPoly = (WideNumber{1} << 65) - 1;  // width 64 with its top term
 // By default one job per CPU the process may run on, up to about the number
 // past which the build machine's page cache and memory gave no more (see the
 // README's figures).
@@ -36,7 +35,8 @@ With no FILE, or when FILE is -, read standard input.
 
 Choosing the CRC:
   -a, --crc=NAME        a CRC by name or alias, in any case (default crc24a); see --list
-  -p, --poly=POLY       any CRC by its polynomial, top term included (0x...), with:
+  -p, --poly=POLY       any CRC of width 1 to 64 by its polynomial, top term included
+                          (0x...), with:
   -i, --init=INIT         the register's initial value (default 0)
       --refin             input bytes are taken least significant bit first
       --refout            the register is reflected before the final XOR
@@ -58,14 +58,18 @@ Output and checking:
 
 Reading:
   -r, --recursive       read the files under directories, in name order
-  -j, --jobs=N          threads; a large file is read in pieces at once
-                          (default: the CPUs this process may run on, up to 16)
+  -j, --jobs=N          jobs; a large file is read in pieces at once, each by two
+                          threads taking turns (default: the CPUs this process
+                          may run on, up to 16)
       --chunk-size=BYTES  bytes read at a time, and the smallest piece (default 1 MiB)
       --progress        show progress on standard error even when it is no terminal
       --no-progress     show no progress
 
-Bit mode, as the bit-stream exports place the CRC:
-  -b, --bits=LEN        the CRC of the first LEN bits, printed as destination bytes
+Bit mode, for MSB-first CRCs:
+  -b, --bits=LEN        the CRC of the first LEN bits, most significant bit of each
+                          byte first, in hex; crc16 and crc24a/b/c print destination
+                          bytes as their bit-stream exports mask the input and place
+                          the CRC, with:
       --src-offset=BITS   bits below this offset count as zeros
       --dst-offset=BITS   destination bit of the CRC's lowest bit (mod 32, at most 8)
 
@@ -81,6 +85,7 @@ Examples:
   lumcrc --poly 0x18005 --refin --refout --init 0xFFFF frame.bin   CRC-16/MODBUS by its parameters
   lumcrc --cksum big.img                      the same line as cksum, from all CPUs
   lumcrc -a crc24c --bits 39 --dst-offset 7 dci.bin   bit mode, as lumsCRC24c_1u places the CRC
+  lumcrc -a CRC-11/NR --bits 20 uci.bin       38.212's gCRC11 of a 20-bit payload
 
 Exit status: 0 when all went well, 1 when an input could not be read or a check
 failed, 2 for a bad option. See lumcrc(1) for the check-file formats.
@@ -143,8 +148,7 @@ std::string versionText() {
     std::copy(std::begin(v->targetCode), std::end(v->targetCode), target);
     return "lumcrc " + std::to_string(v->versionMajor) + "." + std::to_string(v->versionMinor) + "." +
            std::to_string(v->versionPatch) + "\nlibrary: " + v->libraryName + ", version " + v->versionText +
-           ", revision " + std::to_string(v->revision) + ", target " + target + ", built " + v->buildDateText +
-           "\nbit reversal: " + lumcrcmodels::reflectPathName(lumcrcmodels::chosenReflectPath()) + "\n";
+           ", revision " + std::to_string(v->revision) + ", target " + target + ", built " + v->buildDateText + "\n";
 }
 
 // The jobs by default: the CPUs of the affinity mask (taskset, cgroups'
@@ -313,18 +317,18 @@ std::string combinationProblem(const Given& g) {
 
 // Every number given, parsed and range-checked; false with error set.
 bool takeNumbers(const NumberTexts& t, Options& o, std::string& error) {
-    const auto take = [&](const NumberText& n, uint64_t smallest, uint64_t largest, auto& out) {
+    const auto take = [&](const NumberText& n, uint64_t smallest, WideNumber largest, auto& out) {
         if (!n.given || !error.empty()) return;
-        const std::optional<uint64_t> value = parseNumber(n.option, n.text, largest, error);
+        const std::optional<WideNumber> value = parseNumber(n.option, n.text, largest, error);
         if (value && *value < smallest)
             error = std::string(n.option) + ": '" + n.text + "' is below " + std::to_string(smallest);
         if (value && error.empty()) out = static_cast<std::remove_reference_t<decltype(out)>>(*value);
     };
-    uint64_t poly = 0;
+    WideNumber poly = 0;
     take(t.poly, 0, kLargestPoly, poly);
     if (t.poly.given) o.poly = poly;
-    take(t.init, 0, UINT32_MAX, o.init);
-    take(t.xorout, 0, UINT32_MAX, o.xorout);
+    take(t.init, 0, UINT64_MAX, o.init);
+    take(t.xorout, 0, UINT64_MAX, o.xorout);
     take(t.chunkSize, 1, kLargestChunk, o.chunkSize);
     take(t.jobs, 1, kMostJobs, o.jobs);
     if (t.bits.given) {

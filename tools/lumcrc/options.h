@@ -8,14 +8,15 @@
 #include <vector>
 
 #include "bit_mode.h"
+#include "numbers.h"
 
 namespace lumcrc {
 
 struct Options {
     std::string crcName = "crc24a";
-    std::optional<uint64_t> poly;  // --poly and its parameters instead of a name
-    uint32_t init = 0;
-    uint32_t xorout = 0;
+    std::optional<WideNumber> poly;  // --poly (top term included) and its parameters instead of a name
+    uint64_t init = 0;
+    uint64_t xorout = 0;
     bool refin = false;
     bool refout = false;
     bool list = false;

@@ -1,5 +1,8 @@
-// ModelCrc and the combination against the bitwise model, for every catalogue model and odd parameter sets.
+// model_crc.h's layer: its catalogue's published values and lookups, ModelCrc and the
+// combination against the bitwise model, for every model of its widths and odd parameter sets.
 #include <gtest/gtest.h>
+
+#include <set>
 
 #include "bitwise_model.h"
 #include "crc_models.h"
@@ -9,6 +12,52 @@ namespace {
 
 using testing::bitwiseCrc;
 using testing::randomBytes;
+
+TEST(Catalogue, EveryModelGivesItsCheckValueAndResidue) {
+    const std::string digits = "123456789";
+    for (const CrcModel& model : catalogue()) {
+        ModelCrc crc(model);
+        crc.update(reinterpret_cast<const uint8_t*>(digits.data()), digits.size());
+        EXPECT_EQ(crc.value(), model.check) << model.name;
+        // The codeword: the message and its CRC, sent in the order of the register's shifts.
+        std::vector<uint8_t> codeword(digits.begin(), digits.end());
+        for (uint32_t k = 0; k < model.width / 8; ++k) {
+            const uint32_t shift = model.refout ? 8 * k : model.width - 8 - 8 * k;
+            codeword.push_back(static_cast<uint8_t>(model.check >> shift));
+        }
+        ModelCrc overCodeword(model);
+        overCodeword.update(codeword.data(), codeword.size());
+        EXPECT_EQ(overCodeword.value() ^ model.xorout, model.residue) << model.name;
+    }
+}
+
+TEST(Catalogue, HasBothBitOrdersAndNoNameTwice) {
+    std::set<std::string> names;
+    size_t reflected = 0;
+    for (const CrcModel& model : catalogue()) {
+        reflected += model.refin ? 1 : 0;
+        for (const std::string& name : model.aliases) EXPECT_TRUE(names.insert(name).second) << name;
+        EXPECT_TRUE(names.insert(model.name).second) << model.name;
+    }
+    EXPECT_EQ(catalogue().size(), 72u);
+    EXPECT_EQ(reflected, 26u);
+}
+
+TEST(FindModel, ByNameOrAliasInAnyCase) {
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {{"CRC-32/ISO-HDLC", "CRC-32/ISO-HDLC"}, {"crc-32", "CRC-32/ISO-HDLC"}, {"pkzip", "CRC-32/ISO-HDLC"},
+                 {"CRC-16/CCITT-FALSE", "CRC-16/IBM-3740"}, {"crc-32/posix", "CRC-32/CKSUM"},
+                 {"Modbus", "CRC-16/MODBUS"}, {"crc-32c", "CRC-32/ISCSI"}};
+    for (const auto& c : cases) {
+        const CrcModel* model = findModel(c.asked);
+        ASSERT_NE(model, nullptr) << c.asked;
+        EXPECT_EQ(model->name, c.found);
+    }
+    for (const char* unknown : {"", "CRC-32/ISO", "CRC-32/ISO-HDLC ", "crc24a"}) EXPECT_EQ(findModel(unknown), nullptr);
+}
+
 
 // Parameter sets beside the catalogue's: polynomials that are not built in,
 // refin without refout and the other way round, every width.

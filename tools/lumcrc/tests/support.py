@@ -47,7 +47,7 @@ class Model:
         return Crc(self.width, self.poly, self.init, self.refin, self.refout, self.xorout).calc(data)
 
     def hex(self, value):
-        return f"{value:0{self.width // 4}x}"
+        return f"{value:0{(self.width + 3) // 4}x}"
 
     def parameters(self):
         """The model as --poly and its options."""
@@ -61,11 +61,29 @@ def catalogue():
         if not line.startswith("CRC-"):
             continue
         f = (line.split("\t") + [""])[:10]
-        if int(f[1]) not in (8, 16, 24, 32):
-            continue  # widths the tool's model layer does not compute yet
         models.append(Model(f[0], int(f[1]), int(f[2], 16), int(f[3], 16), f[4] == "true", f[5] == "true",
                             int(f[6], 16), int(f[7], 16), int(f[8], 16), [a for a in f[9].split(",") if a]))
     return models
+
+
+def by_name(*names):
+    """The catalogue's models of these names, in that order."""
+    models = {m.name: m for m in catalogue()}
+    return [models[name] for name in names]
+
+
+def bitwise_crc_of_bits(model, data, bit_count):
+    """An MSB-first model's CRC of the first bit_count bits of data, the top bit of each byte first, one at a time."""
+    register, top = model.init, 1 << (model.width - 1)
+    for position in range(bit_count):
+        bit = data[position // 8] >> (7 - position % 8) & 1
+        feedback = bool(register & top) != bool(bit)
+        register = (register << 1) & ((1 << model.width) - 1)
+        if feedback:
+            register ^= model.poly
+    if model.refout:
+        register = int(f"{register:0{model.width}b}"[::-1], 2)
+    return register ^ model.xorout
 
 
 class WithFiles(unittest.TestCase):

@@ -62,6 +62,21 @@ class Check(WithFiles):
         self.assertEqual(self.output("-c", sums), f"{digits}: OK\n" * 4)
         self.assertEqual(self.output("-c", stdin=listing.encode()), f"{digits}: OK\n" * 4)
 
+    def test_every_digit_of_odd_and_wide_crcs_is_read_back(self):
+        # A digit that holds fewer than four bits, and digits beyond the low 64 bits.
+        digits = self.file("digits", DIGITS)
+        for name in ("CRC-6/NR", "CRC-12/UMTS", "CRC-64/XZ", "CRC-82/DARC"):
+            line = self.output("-a", name, "--tag", digits)
+            crc = line.split(" = ")[1].strip()
+            with self.subTest(name=name):
+                self.assertEqual(self.output("-c", stdin=line.encode()), f"{digits}: OK\n")
+                plain = self.file("plain", self.output("-a", name, digits).encode())
+                self.assertEqual(self.output("-a", name, "-c", plain), f"{digits}: OK\n")
+                for position in (0, len(crc) - 1):
+                    changed = crc[:position] + ("1" if crc[position] == "0" else "0") + crc[position + 1:]
+                    result = run("-c", stdin=line.replace(crc, changed).encode())
+                    self.assertEqual((result.returncode, result.stdout.decode()), (1, f"{digits}: FAILED\n"))
+
     def test_poly_tags_are_checked_with_the_polynomial_given(self):
         digits = self.file("digits", DIGITS)
         arguments = ["--poly", "0x11021", "--refin", "--refout"]

@@ -33,12 +33,12 @@ class Cksum(WithFiles):
 
 
 class Version(WithFiles):
-    def test_the_version_record_and_the_bit_reversal(self):
+    def test_the_version_record(self):
         lines = self.output("--version").splitlines()
+        self.assertEqual(len(lines), 2, lines)
         self.assertRegex(lines[0], r"^lumcrc \d+\.\d+\.\d+$")
         version = lines[0].split()[1]
         self.assertRegex(lines[1], rf"^library: .+, version {re.escape(version)}.*, revision \d+, target \w+, built .+$")
-        self.assertRegex(lines[2], r"^bit reversal: (gfni|avx2|ssse3|portable)$")
 
     def test_the_check_value_needs_no_input(self):
         self.assertEqual(self.output("-a", "CRC-32/ISO-HDLC", "--check-value"), 'cbf43926 "123456789"\n')

@@ -1,28 +1,38 @@
 """Bad options and numbers refused before any input is read, bit mode, and buffers sized to the input."""
 
+import os
+import random
 import subprocess
 
-from support import DIGITS, LUMCRC, WithFiles, limited_memory, run
+from support import DIGITS, LUMCRC, WithFiles, bitwise_crc_of_bits, by_name, catalogue, limited_memory, run
 
 
 class UsageErrors(WithFiles):
     def test_bad_values_are_one_line_naming_the_option_and_exit_2(self):
         cases = [
-            (["--poly", "0x10000B"], "0x10000b has no CRC width of 8, 16, 24 or 32"),
-            (["--poly", "0"], "no CRC width"),
+            (["--poly", "0x1"], "polynomial 0x1 has no CRC width of 1 to 64 (give it with its top term)"),
+            (["--poly", "0"], "polynomial 0x0 has no CRC width of 1 to 64"),
+            (["--poly", "0x3FFFFFFFFFFFFFFFF"], "--poly: '0x3FFFFFFFFFFFFFFFF' is too large; the largest is 0x1ffffffffffffffff"),
+            (["--poly", "36893488147419103232"], "is too large; the largest is 36893488147419103231"),
             (["--poly", "0x11021", "--init", "0x10000"], "init 0x10000 does not fit in 16 bits"),
             (["--poly", "0x11021", "--xorout", "0x1FFFF"], "xorout 0x1ffff does not fit in 16 bits"),
+            (["--poly", "0x3", "--init", "0x2"], "init 0x2 does not fit in 1 bits"),
+            (["--poly", "0x10000000000000000", "--init", "0x10000000000000000"], "--init: '0x10000000000000000' is too large"),
             (["--poly", "-0xFFFFFFFFFFFEEFDF"], "--poly: '-0xFFFFFFFFFFFEEFDF' has a sign"),
             (["--poly", "+0x11021"], "--poly: '+0x11021' has a sign"),
             (["--poly", ""], "--poly: '' is empty"),
             (["--poly", "0x"], "--poly: '0x' has no digits after 0x"),
-            (["--poly", "0x1FFFFFFFFFFFFFFFFFF"], "--poly: '0x1FFFFFFFFFFFFFFFFFF' is too large; the largest is 0x1ffffffff"),
+
             (["--poly", "0x11021", "--init", "010"], "--init: '010' starts with 0; octal is not taken"),
             (["--poly", "0x11021", "--init", "12a"], "--init: '12a' is not a number"),
             (["--poly", "0x11021", "--init", "0xG"], "--init: '0xG' is not a hex number"),
             (["--poly", "0x11021", "--init", " 1"], "--init: ' 1' is not a number"),
-            (["--poly", "0x11021", "--init", "4294967296"], "--init: '4294967296' is too large; the largest is 4294967295"),
-            (["-a", "t10dif", "--bits", "8"], "bit mode works with crc16, crc24a, crc24b and crc24c"),
+            (["--poly", "0x11021", "--init", "18446744073709551616"],
+             "--init: '18446744073709551616' is too large; the largest is 18446744073709551615"),
+            (["-a", "CRC-16/MODBUS", "--bits", "8"], "bit mode takes an MSB-first CRC; CRC-16/MODBUS is reflected"),
+            (["-a", "CRC-82/DARC", "--bits", "8"], "CRC-82/DARC is reflected"),
+            (["-a", "CRC-6/NR", "--bits", "8", "--dst-offset", "1"], "--src-offset and --dst-offset place the CRC as"),
+            (["-a", "t10dif", "--bits", "8", "--src-offset", "2"], "the bit-stream exports do: crc16, crc24a, crc24b"),
             (["--bits", "0"], "--bits: '0' is below 1"),
             (["--bits", "8", "--src-offset", "-1"], "--src-offset: '-1' has a sign"),
             (["--bits", "8", "--dst-offset", "9"], "--dst-offset: '9' is above 8 (mod 32)"),
@@ -105,6 +115,23 @@ class BitMode(WithFiles):
             with self.subTest(arguments=arguments):
                 self.assertEqual(self.output(*arguments, stdin=DIGITS), f"{expected} -\n")
 
+    def test_other_msb_first_crcs_of_the_first_bits_most_significant_first(self):
+        # 38.212's gCRC6 and gCRC11, which liblumee9 lacks, and MSB-first models with an init, a final XOR or refout.
+        rng = random.Random(38)
+        payload = rng.randbytes(40)
+        for model in by_name("CRC-6/NR", "CRC-11/NR", "CRC-24/NR-C", "CRC-12/UMTS", "CRC-64/WE", "CRC-3/GSM"):
+            for bits in (1, 2, 7, 8, 9, 12, 20, 63, 64, 65, 319, 320):
+                with self.subTest(model=model.name, bits=bits):
+                    expected = model.hex(bitwise_crc_of_bits(model, payload, bits))
+                    self.assertEqual(self.output("-a", model.name, "--bits", str(bits), stdin=payload),
+                                     f"{expected} -\n")
+
+    def test_whole_bytes_give_the_byte_crc(self):
+        for name in ("CRC-6/NR", "CRC-11/NR"):
+            with self.subTest(name=name):
+                check = self.output("-a", name, "--check-value").split()[0]
+                self.assertEqual(self.output("-a", name, "--bits", "72", stdin=DIGITS), f"{check} -\n")
+
     def test_reads_only_the_bytes_the_bit_length_covers(self):
         capture = self.file("capture", b"\xff\x01" + bytes(100))
         self.assertEqual(self.output("-a", "crc24a", "--bits", "9", capture), f"27 f5 58 {capture}\n")
@@ -137,3 +164,60 @@ class Buffers(WithFiles):
         self.assertEqual(result.returncode, 1)
         self.assertEqual(result.stderr.decode().splitlines(),
                          [f"lumcrc: {sparse}: cannot allocate 1.00 GiB to read into (see --chunk-size)"] * 2)
+
+
+class LibraryRefusals(WithFiles):
+    """liblumcrc refusing one call at a time (a preloaded library that does so): the tool says so, prints no CRC."""
+
+    def setUp(self):
+        super().setUp()
+        self.refusing = os.environ.get("LUMCRC_REFUSING")
+        if not self.refusing:
+            self.skipTest("no refusing library (LUMCRC_REFUSING): the installed tool's run")
+        if self.refused("", "--version").returncode != 0:
+            self.skipTest("a preloaded library does not load here (a sanitizer build)")
+
+    def refused(self, call, *arguments, stdin=b""):
+        return run(*arguments, stdin=stdin, env={"LD_PRELOAD": self.refusing, "LUMCRC_REFUSE": call})
+
+    def test_each_refusal_is_reported_and_nothing_printed(self):
+        digits = self.file("digits", DIGITS)
+        status = "liblumcrc: lumcrcStatusBadModel (-5)"
+        cases = [  # (the call that refuses, arguments, exit status, the message)
+            ("lumcrc_update", ["-a", "crc-32", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_update", ["-a", "crc-32", "-"], 1, f"lumcrc: -: {status}"),
+            ("lumcrc_combine", ["-a", "crc-64/xz", "-j", "3", "--chunk-size", "2", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_compute_wide", ["--cksum", digits], 1, f"lumcrc: {digits}: {status}"),
+            # A piece of many chunks, read by two threads taking turns: each chunk's CRC, then the joining.
+            ("lumcrc_compute_wide", ["-a", "crc-32", "-j", "1", "--chunk-size", "1", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_combine", ["-a", "crc-32", "-j", "1", "--chunk-size", "1", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_compute_wide", ["-a", "CRC-82/DARC", "--check-value"], 1, f"lumcrc: {status}"),
+            ("lumcrc_compute_bits", ["-a", "CRC-6/NR", "--bits", "9", digits], 1, f"lumcrc: {digits}: {status}"),
+            ("lumcrc_model_by_name", ["-a", "crc-32", digits], 2, f"lumcrc: CRC-32/ISO-HDLC: {status}"),
+            ("lumcrc_compute_wide", ["-a", "crc16", "--check-value"], 1, f"lumcrc: {status}"),
+        ]
+        for call, arguments, exit_code, message in cases:
+            with self.subTest(call=call, arguments=arguments):
+                result = self.refused(call, *arguments, stdin=DIGITS)
+                self.assertEqual((result.returncode, result.stdout, result.stderr.decode()),
+                                 (exit_code, b"", message + "\n"))
+
+    def test_a_check_list_reports_the_file_as_unread(self):
+        digits = self.file("digits", DIGITS)
+        listing = self.output("-a", "crc-32", "--tag", digits).encode()
+        result = self.refused("lumcrc_update", "-c", stdin=listing)
+        self.assertEqual((result.returncode, result.stdout.decode()), (1, f"{digits}: FAILED open or read\n"))
+
+    def test_a_tagged_line_of_a_refused_model_reports_its_file(self):
+        digits = self.file("digits", DIGITS)
+        listing = (self.output("-a", "crc-32", "--tag", digits) + self.output("-a", "crc-64/xz", "--tag", digits)).encode()
+        result = self.refused("lumcrc_model_by_name", "-a", "crc24a", "-c", stdin=listing)
+        self.assertEqual((result.returncode, result.stdout.decode()), (1, f"{digits}: FAILED open or read\n" * 2))
+
+    def test_the_list_leaves_out_the_library_names_it_cannot_compute_and_fails(self):
+        # The catalogue's rows are liblumcrc's catalogue as data; the library's own names need their model.
+        result = self.refused("lumcrc_compute_wide", "--list")
+        self.assertEqual(result.returncode, 1)
+        rows = [row.split()[0] for row in result.stdout.decode().splitlines()[1:]]
+        self.assertEqual(rows, [model.name for model in catalogue()])
+        self.assertIn("lumcrc: crc32-msb: liblumcrc: lumcrcStatusBadModel (-5)\n", result.stderr.decode())

@@ -6,7 +6,7 @@ import subprocess
 import time
 import zlib
 
-from support import LUMCRC, WithFiles, catalogue, run
+from support import LUMCRC, WithFiles, by_name, run
 
 DATA = random.Random(9).randbytes(1000)
 
@@ -14,9 +14,12 @@ DATA = random.Random(9).randbytes(1000)
 class OneFileInPieces(WithFiles):
     def test_any_split_gives_the_crc_of_the_whole(self):
         path = self.file("data", DATA)
-        models = [m for m in catalogue() if m.name in (
-            "CRC-8/ROHC", "CRC-8/AUTOSAR", "CRC-16/MODBUS", "CRC-16/GENIBUS", "CRC-24/BLE", "CRC-24/OS-9",
-            "CRC-32/ISO-HDLC", "CRC-32/ISCSI", "CRC-32/BZIP2", "CRC-32/XFER")]
+        # Both bit orders, odd widths, crossed ones (refin without refout), 64 bits, and CRC-82/DARC,
+        # which is read in one piece whatever -j says.
+        models = by_name("CRC-3/ROHC", "CRC-6/NR", "CRC-8/ROHC", "CRC-8/AUTOSAR", "CRC-11/NR", "CRC-12/UMTS",
+                         "CRC-16/MODBUS", "CRC-16/GENIBUS", "CRC-24/BLE", "CRC-24/OS-9", "CRC-31/PHILIPS",
+                         "CRC-32/ISO-HDLC", "CRC-32/ISCSI", "CRC-32/BZIP2", "CRC-32/XFER", "CRC-40/GSM", "CRC-64/XZ",
+                         "CRC-64/WE", "CRC-64/NVME", "CRC-82/DARC")
         for model in models:
             expected = f"{model.hex(model.reference(DATA))} {path}\n"
             for jobs, chunk in [(2, "500"), (3, "7"), (4, "1"), (7, "100"), (4, "999"), (16, "64")]:
@@ -26,9 +29,12 @@ class OneFileInPieces(WithFiles):
 
     def test_parameters_given_by_hand_combine_too(self):
         path = self.file("data", DATA)
-        arguments = ["--poly", "0x1F0000001", "--init", "0xDEADBEEF", "--refin", "--xorout", "0x12345678"]
-        one = self.output(*arguments, "-j", "1", path)
-        self.assertEqual(self.output(*arguments, "-j", "5", "--chunk-size", "3", path), one)
+        for arguments in (["--poly", "0x1F0000001", "--init", "0xDEADBEEF", "--refin", "--xorout", "0x12345678"],
+                          ["--poly", "0x1000000000000001B", "--init", "0x123456789ABCDEF", "--refout"],
+                          ["--poly", "0x25", "--init", "0x1", "--refin", "--refout", "--xorout", "0x1F"]):
+            with self.subTest(arguments=arguments):
+                one = self.output(*arguments, "-j", "1", path)
+                self.assertEqual(self.output(*arguments, "-j", "5", "--chunk-size", "3", path), one)
 
     def test_a_large_file_on_default_settings(self):
         data = random.Random(3).randbytes(40 * 2**20 + 3)
@@ -38,9 +44,11 @@ class OneFileInPieces(WithFiles):
                 self.assertEqual(self.output("-a", "crc-32", "-j", jobs, path), f"{zlib.crc32(data):08x} {path}\n")
 
     def test_cksum_with_the_length_folded_in_after_the_pieces(self):
-        path = self.file("data", DATA)
-        expected = subprocess.run(["cksum", path], capture_output=True, check=True).stdout.decode()
-        self.assertEqual(self.output("--cksum", "-j", "4", "--chunk-size", "7", path), expected)
+        for size in (0, 1, 255, 256, 1000, 65536 * 3 + 1):  # lengths of one, two and three bytes
+            path = self.file(f"data-{size}", random.Random(size).randbytes(size))
+            expected = subprocess.run(["cksum", path], capture_output=True, check=True).stdout.decode()
+            with self.subTest(size=size):
+                self.assertEqual(self.output("--cksum", "-j", "4", "--chunk-size", "7", path), expected)
 
 
 class SeveralFiles(WithFiles):

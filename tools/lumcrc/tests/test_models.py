@@ -1,9 +1,13 @@
-"""Every catalogue model by name, alias and parameters, against its published values and crccheck."""
+"""Every catalogue model by name, alias and parameters, against its published values, crccheck and crcmod."""
 
 import random
 import zlib
 
+import crcmod.predefined  # Debian's python3-crcmod: its own table of models, by their parameters
+
 from support import COMMON_NAMES, DIGITS, WithFiles, catalogue, run
+
+WIDEST_PARAMETERS = 64  # --poly takes widths 1 to 64; CRC-82/DARC is by name only
 
 
 class Catalogue(WithFiles):
@@ -15,21 +19,24 @@ class Catalogue(WithFiles):
                     self.assertEqual(self.output("-a", name, digits), f"{model.hex(model.check)} {digits}\n")
 
     def test_every_model_leaves_its_residue_after_a_codeword(self):
-        for model in catalogue():
+        # The codeword is the message and its CRC in whole bytes, sent in the register's bit order.
+        for model in [m for m in catalogue() if m.width % 8 == 0 and m.refin == m.refout]:
             with self.subTest(model=model.name):
                 order = "little" if model.refout else "big"
                 codeword = DIGITS + model.check.to_bytes(model.width // 8, order)
                 value = int(self.output("-a", model.name, "-", stdin=codeword).split()[0], 16)
                 self.assertEqual(value ^ model.xorout, model.residue)
 
-    def test_every_model_matches_crccheck_on_random_data_by_name_and_by_parameters(self):
+    def test_every_model_matches_crccheck_on_random_files_by_name_and_by_parameters(self):
         rng = random.Random(16)
         for model in catalogue():
             data = rng.randbytes(rng.choice([1, 15, 16, 17, 31, 33, 1000, 16385, 40000]))
-            expected = f"{model.hex(model.reference(data))} -\n"
+            path = self.file(f"data-{model.width}", data)
+            crc = model.hex(model.reference(data))
             with self.subTest(model=model.name):
-                self.assertEqual(self.output("-a", model.name, stdin=data), expected)
-                self.assertEqual(self.output(*model.parameters(), stdin=data), expected)
+                self.assertEqual(self.output("-a", model.name, path), f"{crc} {path}\n")
+                if model.width <= WIDEST_PARAMETERS:
+                    self.assertEqual(self.output(*model.parameters(), stdin=data), f"{crc} -\n")
 
     def test_the_empty_message(self):
         empty = self.file("empty", b"")
@@ -37,22 +44,11 @@ class Catalogue(WithFiles):
             with self.subTest(model=model.name):
                 self.assertEqual(self.output("-a", model.name, empty), f"{model.hex(model.reference(b''))} {empty}\n")
 
-    def test_every_bit_reversal_gives_the_same_crcs(self):
-        data = random.Random(5).randbytes(100003)
-        reflected = [m for m in catalogue() if m.refin]
-        for disabled, path in [("", None), ("gfni", None), ("gfni,avx2", None), ("gfni,avx2,ssse3", "portable")]:
-            env = {"LUM_DISABLE_FEATURES": disabled}
-            version = self.output("--version", env=env)
-            if path:
-                self.assertIn(f"bit reversal: {path}", version)
-            for model in reflected:
-                with self.subTest(disabled=disabled, model=model.name):
-                    self.assertEqual(self.output("-a", model.name, stdin=data, env=env),
-                                     f"{model.hex(model.reference(data))} -\n")
-
     def test_the_list_has_every_model_with_its_parameters_and_aliases(self):
         rows = {row.split()[0]: row.split() for row in self.output("--list").splitlines()[1:]}
-        for name in ("crc16", "crc24a", "crc24b", "crc24c", "gcrc16", "t10dif", "crc32-msb"):
+        library = ("crc16", "crc24a", "crc24b", "crc24c", "gcrc16", "t10dif", "crc32-msb")
+        self.assertEqual(len(rows), len(library) + len(catalogue()))
+        for name in library:
             self.assertIn(name, rows)
         for model in catalogue():
             with self.subTest(model=model.name):
@@ -63,6 +59,33 @@ class Catalogue(WithFiles):
                                             f"0x{model.hex(model.check)}", f"0x{model.hex(model.residue)}"])
                 aliases = model.aliases + COMMON_NAMES.get(model.name, [])
                 self.assertEqual(row[9:], [",".join(aliases)] if aliases else [])
+
+
+class CrcmodModels(WithFiles):
+    """crcmod's predefined models, given to the tool by their parameters alone."""
+
+    @staticmethod
+    def parameters(poly, reverse, init, xorout):
+        # crcmod starts from the register XORed with xorout, reflected for reflected models.
+        width = poly.bit_length() - 1
+        start = init ^ xorout
+        if reverse:
+            start = int(f"{start:0{width}b}"[::-1], 2)
+        arguments = ["--poly", hex(poly), "--init", hex(start), "--xorout", hex(xorout)]
+        return arguments + ["--refin", "--refout"] * reverse
+
+    def test_each_matches_crcmod_on_random_data(self):
+        rng = random.Random(41)
+        table = crcmod.predefined._crc_definitions_table
+        self.assertEqual(len(table), 41)
+        for name, _, poly, reverse, init, xorout, check in table:
+            arguments = self.parameters(poly, reverse, init, xorout)
+            digits = (poly.bit_length() + 2) // 4
+            with self.subTest(model=name):
+                self.assertEqual(self.output(*arguments, "--check-value"), f'{check:0{digits}x} "123456789"\n')
+                data = rng.randbytes(rng.randrange(1, 5000))
+                crc = crcmod.predefined.mkPredefinedCrcFun(name)(data)
+                self.assertEqual(self.output(*arguments, stdin=data), f"{crc:0{digits}x} -\n")
 
 
 class LibraryNames(WithFiles):
@@ -98,7 +121,8 @@ class CommonNames(WithFiles):
 class UnknownNames(WithFiles):
     def test_a_misspelt_name_gets_the_closest_ones(self):
         cases = [("CRC-32/ISO-HDLX", "CRC-32/ISO-HDLC"), ("crc-16/modbsu", "CRC-16/MODBUS"), ("crc42a", "crc24a"),
-                 ("crc32-mbs", "crc32-msb"), ("crc32bz", "crc32b (CRC-32/ISO-HDLC)")]
+                 ("crc32-mbs", "crc32-msb"), ("crc32bz", "crc32b (CRC-32/ISO-HDLC)"), ("CRC-64/XY", "CRC-64/XZ"),
+                 ("CRC-82/DARK", "CRC-82/DARC"), ("gcrc11x", "GCRC11 (CRC-11/NR)")]
         for asked, suggested in cases:
             with self.subTest(name=asked):
                 result = self.assertFails(2, f"unknown CRC '{asked}'; the closest: {suggested}", "-a", asked)
