@@ -1,23 +1,14 @@
 // lumee9.crc32(): zlib.crc32's CRC (CRC-32/ISO-HDLC), carried on from a
-// previous value as zlib's is, through the catalogue's model.
-#include <new>
-
-#include "crc_models.h"
+// previous value as zlib's is, through liblumcrc's catalogue model.
 #include "extension.h"
+#include "lumcrc.h"
+#include "param_sets.h"
 
 namespace lumpy {
 namespace {
 
-using lumcrcmodels::CrcModel;
-using lumcrcmodels::ModelCrc;
-
-// The catalogue's model without its names, so that the register each call
-// copies copies no strings, and that register, made once: its table takes microseconds.
-struct IsoHdlc {
-    CrcModel model;
-    ModelCrc start;
-};
-const IsoHdlc* isoHdlc = nullptr;
+// Filled once when the module loads: its table takes microseconds.
+LumCrcModel isoHdlc;
 
 PyObject* crc32Function(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyObject* kwnames) {
     PyObject* a[2];
@@ -27,12 +18,13 @@ PyObject* crc32Function(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
         (a[1] && !toUint32(a[1], "value", &value)) || !data.acquire(a[0])) {
         return nullptr;
     }
-    // A reflected CRC's value is its register reflected, then XORed with xorout: undone, it is where to go on.
-    const CrcModel& model = isoHdlc->model;
-    ModelCrc crc = isoHdlc->start;
-    crc.setRegister(lumcrcmodels::reflectBits(value ^ model.xorout, model.width));
-    withGilReleasedFrom(data.size(), [&] { crc.update(data.data(), data.size()); });
-    return PyLong_FromUnsignedLong(crc.value());
+    uint64_t crc = 0;
+    withGilReleasedFrom(data.size(), [&] {
+        lumcrc_compute(&isoHdlc, data.data(), data.size(), &crc);
+        // A value is the CRC of the bytes before: the two CRCs combine. Value 0 is the empty message's.
+        if (value != 0) lumcrc_combine(&isoHdlc, value, crc, data.size(), &crc);
+    });
+    return PyLong_FromUnsignedLongLong(crc);
 }
 
 PyMethodDef crc32Functions[] = {
@@ -46,22 +38,8 @@ PyMethodDef crc32Functions[] = {
 }  // namespace
 
 bool addZlibCrc32(PyObject* module) {
-    const CrcModel* found = lumcrcmodels::findModel("CRC-32/ISO-HDLC");
-    if (!found) {
-        PyErr_SetString(PyExc_ImportError, "the compiled catalogue has no CRC-32/ISO-HDLC");
-        return false;
-    }
-    if (!isoHdlc) {
-        CrcModel model = *found;
-        model.name.clear();
-        model.aliases.clear();
-        isoHdlc = new (std::nothrow) IsoHdlc{model, ModelCrc(model)};
-        if (!isoHdlc) {
-            PyErr_NoMemory();
-            return false;
-        }
-    }
-    return PyModule_AddFunctions(module, crc32Functions) == 0;
+    return checkCrcStatus(lumcrc_model_by_name("CRC-32/ISO-HDLC", &isoHdlc), "CRC-32/ISO-HDLC") &&
+           PyModule_AddFunctions(module, crc32Functions) == 0;
 }
 
 }  // namespace lumpy
