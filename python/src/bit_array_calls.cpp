@@ -45,8 +45,10 @@ struct BitArray {
                                (std::strcmp(view.format, "B") == 0 || std::strcmp(view.format, "?") == 0);
         if (!byteItems || view.ndim < 1) {
             PyObject* dtype = PyObject_GetAttrString(array, "dtype");
-            PyErr_Format(PyExc_TypeError, "%s() takes an array of 0/1 of dtype uint8 or bool with at least one "
-                         "dimension, not %d dimensions of %R", function, view.ndim, dtype);
+            PyErr_Format(PyExc_TypeError,
+                         "%s() takes an array of 0/1 of dtype uint8 or bool with at least one "
+                         "dimension, not %d dimensions of %R",
+                         function, view.ndim, dtype);
             Py_XDECREF(dtype);
             return false;
         }
@@ -125,8 +127,8 @@ PyObject* attachedRows(const RowCrc& crc, const BitArray& in, PyObject* numpy, P
 // check(): one bool per row, for rows that hold at least the parity bits: attach() gives an empty row those alone.
 PyObject* rowVerdicts(const RowCrc& crc, const BitArray& in, PyObject* numpy, Py_buffer* view) {
     if (in.bits < crc.width) {
-        PyErr_Format(PyExc_ValueError, "check() needs rows of at least the %u parity bits, not of %zu bits",
-                     crc.width, in.bits);
+        PyErr_Format(PyExc_ValueError, "check() needs rows of at least the %u parity bits, not of %zu bits", crc.width,
+                     in.bits);
         return nullptr;
     }
     PyObject* dtype = PyObject_GetAttrString(numpy, "bool_");
@@ -137,7 +139,11 @@ PyObject* rowVerdicts(const RowCrc& crc, const BitArray& in, PyObject* numpy, Py
 
 }  // namespace
 
-PyObject* attachBitArray(const RowCrc& crc, PyObject* bits) { return rowsCall(crc, bits, "attach", attachRows, attachedRows); }
-PyObject* checkBitArray(const RowCrc& crc, PyObject* bits) { return rowsCall(crc, bits, "check", checkRows, rowVerdicts); }
+PyObject* attachBitArray(const RowCrc& crc, PyObject* bits) {
+    return rowsCall(crc, bits, "attach", attachRows, attachedRows);
+}
+PyObject* checkBitArray(const RowCrc& crc, PyObject* bits) {
+    return rowsCall(crc, bits, "check", checkRows, rowVerdicts);
+}
 
 }  // namespace lumpy

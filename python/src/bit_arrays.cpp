@@ -39,7 +39,9 @@ size_t packRow(const uint8_t* row, size_t bits, bool rightAligned, uint8_t* scra
         nonBits |= eight & kNotBits;
         scratch[n++] = packEight(eight);
     }
-    if (!rightAligned && odd != 0) scratch[n++] = static_cast<uint8_t>(packFew(row + bits - odd, odd, nonBits) << (8 - odd));
+    if (!rightAligned && odd != 0) {
+        scratch[n++] = static_cast<uint8_t>(packFew(row + bits - odd, odd, nonBits) << (8 - odd));
+    }
     return n;
 }
 

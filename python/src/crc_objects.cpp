@@ -10,7 +10,7 @@ namespace {
 
 struct CrcObject {
     PyObject_HEAD
-    ParamSetObject* params;   // kept alive with the object; its record is filled
+    ParamSetObject* params;  // kept alive with the object; its record is filled
     LumCrcState state;
     PyThread_type_lock lock;  // made by the first update long enough to release the GIL
 };
@@ -70,8 +70,11 @@ PyObject* newCrc(PyTypeObject* type, ParamSetObject* params, const LumCrcState* 
     auto* self = record ? reinterpret_cast<CrcObject*>(type->tp_alloc(type, 0)) : nullptr;
     if (!self) return nullptr;
     self->params = reinterpret_cast<ParamSetObject*>(Py_NewRef(params));
-    if (from) self->state = *from;
-    else lumcrc_start(record, &self->state);
+    if (from) {
+        self->state = *from;
+    } else {
+        lumcrc_start(record, &self->state);
+    }
     if (data) {
         PyObject* none = update(self, data);
         if (!none) Py_CLEAR(self);
@@ -86,8 +89,9 @@ ParamSetObject* paramsOf(PyObject* cls) {
     if (!params || !isParamSet(params)) {
         Py_XDECREF(params);
         PyErr_Clear();
-        PyErr_SetString(PyExc_TypeError, "Crc is the base of the model classes: use lumee9.new(name) or "
-                                         "lumee9.crc_class(model)");
+        PyErr_SetString(PyExc_TypeError,
+                        "Crc is the base of the model classes: use lumee9.new(name) or "
+                        "lumee9.crc_class(model)");
         return nullptr;
     }
     auto* set = reinterpret_cast<ParamSetObject*>(params);
@@ -210,8 +214,9 @@ bool rowCrcOf(PyObject* cls, const char* function, RowCrc* out) {
         return false;
     }
     for (const FixedSpec& spec : kFixedSpecs) {
-        const bool same = spec.width() == record.width && (spec.poly ^ uint64_t{1} << record.width) == record.poly.low &&
-                          record.init.low == 0 && record.xorout.low == 0;
+        const bool same = spec.width() == record.width &&
+                          (spec.poly ^ uint64_t{1} << record.width) == record.poly.low && record.init.low == 0 &&
+                          record.xorout.low == 0;
         if (same) {
             *out = RowCrc::of(spec);
             return true;

@@ -10,13 +10,20 @@ namespace {
 
 const char* statusText(LumCrcStatus status) {
     switch (status) {
-        case lumcrcStatusBadWidth: return "the width is not 1 to 64";
-        case lumcrcStatusBadParameter: return "a value has bits at or above the width";
-        case lumcrcStatusUnknownName: return "no catalogue model has this name";
-        case lumcrcStatusBadIndex: return "no catalogue entry has this index";
-        case lumcrcStatusBadLength: return "the codeword is shorter than its CRC";
-        case lumcrcStatusBadBitOrder: return "the model is reflected: bit runs take MSB-first models";
-        default: return "liblumcrc refused the call";
+        case lumcrcStatusBadWidth:
+            return "the width is not 1 to 64";
+        case lumcrcStatusBadParameter:
+            return "a value has bits at or above the width";
+        case lumcrcStatusUnknownName:
+            return "no catalogue model has this name";
+        case lumcrcStatusBadIndex:
+            return "no catalogue entry has this index";
+        case lumcrcStatusBadLength:
+            return "the codeword is shorter than its CRC";
+        case lumcrcStatusBadBitOrder:
+            return "the model is reflected: bit runs take MSB-first models";
+        default:
+            return "liblumcrc refused the call";
     }
 }
 
@@ -135,8 +142,11 @@ PyObject* catalogueFunction(PyObject*, PyObject*) {
     for (size_t i = 0; rows && i < size; ++i) {
         LumCrcCatalogueEntry entry;
         PyObject* row = checkCrcStatus(lumcrc_catalogue_entry(i, &entry), "catalogue") ? entryTuple(entry) : nullptr;
-        if (!row) Py_CLEAR(rows);
-        else PyTuple_SET_ITEM(rows, static_cast<Py_ssize_t>(i), row);
+        if (!row) {
+            Py_CLEAR(rows);
+        } else {
+            PyTuple_SET_ITEM(rows, static_cast<Py_ssize_t>(i), row);
+        }
     }
     return rows;
 }

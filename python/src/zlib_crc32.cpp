@@ -90,8 +90,7 @@ PyObject* crc32Function(PyObject*, PyObject* const* args, Py_ssize_t nargs, PyOb
 }
 
 PyMethodDef crc32Functions[] = {
-    {"crc32", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(crc32Function)),
-     METH_FASTCALL | METH_KEYWORDS,
+    {"crc32", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(crc32Function)), METH_FASTCALL | METH_KEYWORDS,
      "crc32(data, value=0): zlib.crc32's CRC of data (CRC-32/ISO-HDLC), carried on from value, the CRC of the "
      "data before it: crc32(b, crc32(a)) == crc32(a + b)."},
     {nullptr, nullptr, 0, nullptr},
