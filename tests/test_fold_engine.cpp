@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,10 +15,8 @@
 #include "crc_model.h"
 #include "feature_probe.h"
 #include "fold/fold.h"
-#include "fold/fold_crc.h"
 #include "fold/fold_engine.h"
 #include "fold/fold_keys.h"
-#include "fold/fold_width.h"
 #include "gf2/gf2.h"
 #include "guarded_buffer.h"
 #include "soft_vector.h"
@@ -38,6 +37,31 @@ static_assert(lum::gf2::xPowMod(2, 0xB) == 0x4);       // below the degree: x^2 
 static_assert(lum::gf2::xPowMod(3, 0xB) == 0x3);       // x^3 = x + 1  mod x^3+x+1
 static_assert(lum::gf2::xPowQuotient(4, 0xB) == 0x2);  // x^4 = x * (x^3+x+1) + x^2+x
 static_assert(lum::gf2::clmul64(0x3, 0x3) == 0x5);     // (x+1)^2 = x^2+1
+
+// A wide key table against published values: ISA-L's folding and Barrett
+// constants for the reflected CRC-64 of ECMA-182 (CRC-64/XZ) are the reversed
+// x^127, x^191, x^1023 and x^1087 modulo P, mu and P. MSB-first, with P of
+// degree 32 aligned to 64, word j is x^(64j - 32) mod P times x^32.
+template <lum::fold::BitOrder kOrder>
+constexpr std::array<uint64_t, lum::fold::kWideKeyWords> wideKeysOf(uint64_t poly, uint32_t width) {
+    std::array<uint64_t, lum::fold::kWideKeyWords> words{};
+    lum::fold::fillWideKeys(poly, width, kOrder, words.data());
+    return words;
+}
+constexpr auto kXzKeys = wideKeysOf<lum::fold::BitOrder::kLsbFirst>(0x42F0E1EBA9EA3693, 64);
+static_assert(kXzKeys[2] == 0xDABE95AFC7875F40 && kXzKeys[3] == 0xE05DD497CA393AE4);
+static_assert(kXzKeys[16] == 0xD7D86B2AF73DE740 && kXzKeys[17] == 0x8757D71D4FCC1000);
+static_assert(kXzKeys[lum::fold::kWideMuIndex] == 0x9C3E466C172963D5);
+static_assert(kXzKeys[lum::fold::kWidePolyIndex] == 0x92D8AF2BAF0E1E85 && kXzKeys[lum::fold::kWidePolyHasOneIndex] == ~0ULL);
+constexpr bool msbWordsFollowTheRule() {
+    constexpr auto words = wideKeysOf<lum::fold::BitOrder::kMsbFirst>(0x04C11DB7, 32);
+    for (uint64_t j = 1; j < lum::fold::kWidePowers; ++j) {
+        if (words[j] != lum::gf2::xPowMod(64 * j - 32, 0x104C11DB7) << 32) return false;
+    }
+    return words[0] == 1 && words[lum::fold::kWideStrideIndex] == lum::gf2::xPowMod(2048 - 32, 0x104C11DB7) << 32 &&
+           words[lum::fold::kWidePolyIndex] == 0x04C11DB7ULL << 32;
+}
+static_assert(msbWordsFollowTheRule());
 
 // floor(x^e / P') * P' + (x^e mod P') = x^e for the two Barrett quotients the
 // reduction uses, e = 64 (mu) and e = 96 (whose x^64 term the word drops),
@@ -73,25 +97,57 @@ Bytes bytesOf(lumtest::SoftLane lane) {
 }
 lumtest::SoftLane laneOf(Block b) { return {lum::simd::highWord(b), lum::simd::lowWord(b)}; }
 
-// Every kind of source: compiled in, and a caller's record for the same
-// polynomial; the polynomials cover every width.
+// Every kind of source: compiled in, a caller's record for the same
+// polynomial, and the wide key tables of liblumcrc in both bit orders; the
+// polynomials cover every width.
+enum class Kind { kCompiled, kRecord, kWideMsb, kWideLsb };
 struct Source {
     const char* name;
     uint64_t poly;
-    bool record;
+    Kind kind;
 };
 const Source kSources[] = {
-    {"CRC16_compiled", 0x11023, false},  {"CRC16_record", 0x11023, true},        {"CRC24A_compiled", 0x1864CFB, false},
-    {"CRC24C_record", 0x1B2B117, true},  {"CRC32_compiled", 0x104C11DB7, false}, {"CRC32_record", 0x104C11DB7, true},
-    {"T10DIF_compiled", 0x18BB7, false}, {"Width8_record", 0x107, true},         {"Width32_record", 0x1F4ACFB13, true},
+    {"CRC16_compiled", 0x11023, Kind::kCompiled},    {"CRC16_record", 0x11023, Kind::kRecord},
+    {"CRC24A_compiled", 0x1864CFB, Kind::kCompiled}, {"CRC24C_record", 0x1B2B117, Kind::kRecord},
+    {"CRC32_compiled", 0x104C11DB7, Kind::kCompiled}, {"CRC32_record", 0x104C11DB7, Kind::kRecord},
+    {"T10DIF_compiled", 0x18BB7, Kind::kCompiled},   {"Width8_record", 0x107, Kind::kRecord},
+    {"Width32_record", 0x1F4ACFB13, Kind::kRecord},  {"CRC32_wide_msb", 0x104C11DB7, Kind::kWideMsb},
+    {"CRC32_wide_lsb", 0x104C11DB7, Kind::kWideLsb}, {"Width3_wide_msb", 0xB, Kind::kWideMsb},
+    {"Width3_wide_lsb", 0xB, Kind::kWideLsb},        {"CRC16_wide_lsb", 0x18005, Kind::kWideLsb},
+    {"Width31_wide_lsb", 0xC4C11DB7ULL, Kind::kWideLsb},
 };
 
 void PrintTo(const Source& s, std::ostream* os) { *os << s.name; }
 
+constexpr lum::fold::BitOrder orderOf(const Source& s) {
+    return s.kind == Kind::kWideLsb ? lum::fold::BitOrder::kLsbFirst : lum::fold::BitOrder::kMsbFirst;
+}
+unsigned widthOf(const Source& s) { return lumtest::widthOf(s.poly); }
+
+// What a source's keys are read from: a record, or a wide key table.
+struct SourceTables {
+    explicit SourceTables(const Source& s) {
+        record = lum::fold::makeOptPoly(s.poly);
+        const uint64_t poly = s.poly & ((uint64_t{1} << widthOf(s)) - 1);
+        lum::fold::fillWideKeys(poly, widthOf(s), orderOf(s), wide);
+    }
+    LumCRCOptPoly record{};
+    uint64_t wide[lum::fold::kWideKeyWords]{};
+};
+
 // Calls f(keys) with the keys of a source.
 template <typename F>
-auto withKeys(const Source& s, const LumCRCOptPoly& record, F f) {
-    if (s.record) return f(RecordKeys{record, static_cast<uint32_t>(32 - lum::gf2::degree(s.poly))});
+auto withKeys(const Source& s, const SourceTables& tables, F f) {
+    switch (s.kind) {
+        case Kind::kRecord:
+            return f(RecordKeys{tables.record, static_cast<uint32_t>(32 - lum::gf2::degree(s.poly))});
+        case Kind::kWideMsb:
+            return f(lum::fold::WideKeys<lum::fold::BitOrder::kMsbFirst>{tables.wide});
+        case Kind::kWideLsb:
+            return f(lum::fold::WideKeys<lum::fold::BitOrder::kLsbFirst>{tables.wide});
+        case Kind::kCompiled:
+            break;
+    }
     switch (s.poly) {
         case 0x11023:
             return f(CompiledKeys<0x11023>{});
@@ -104,48 +160,88 @@ auto withKeys(const Source& s, const LumCRCOptPoly& record, F f) {
     }
 }
 
+// A block of the source's bit order from 16 message bytes.
+Block loadBlockOf(const Source& s, const uint8_t* p) {
+    return orderOf(s) == lum::fold::BitOrder::kLsbFirst ? lum::simd::loadUnaligned(p) : lum::simd::loadBigEndian(p);
+}
+
+// The model's CRC of a message in the source's bit order, as the MSB-first
+// register of the bits as they enter (a reflected CRC reads it reversed).
+uint32_t modelOf(const Source& s, const Bytes& bytes) {
+    const auto order = orderOf(s) == lum::fold::BitOrder::kLsbFirst ? lumtest::BitOrder::LsbFirst
+                                                                     : lumtest::BitOrder::MsbFirst;
+    return lumtest::modelCrc(lumtest::bitsOf(bytes.data(), bytes.size(), order), s.poly);
+}
+
+// What a kernel or a reduction stores, as modelOf gives it: a wide key
+// table's register word holds the CRC at its top (MSB-first) or reversed at
+// its bottom (LSB-first).
+uint32_t crcOf(const Source& s, uint64_t stored) {
+    switch (s.kind) {
+        case Kind::kWideMsb:
+            return static_cast<uint32_t>(stored >> (64 - widthOf(s)));
+        case Kind::kWideLsb:
+            return static_cast<uint32_t>(lum::gf2::reflect(stored, widthOf(s)));
+        default:
+            return static_cast<uint32_t>(stored);
+    }
+}
+
+// The 16 bytes of a block in the source's bit order: the message it stands for.
+Bytes bytesOf(const Source& s, lumtest::SoftLane lane) {
+    if (orderOf(s) == lum::fold::BitOrder::kMsbFirst) return bytesOf(lane);
+    Bytes bytes(16);
+    for (int i = 0; i < 8; ++i) {
+        bytes[i] = static_cast<uint8_t>(lane.low >> (8 * i));
+        bytes[8 + i] = static_cast<uint8_t>(lane.high >> (8 * i));
+    }
+    return bytes;
+}
+
+// The reduction's first step times x^d: d / 8 zero bytes.
+size_t bytesOfXd(const Source& s) { return s.kind == Kind::kWideMsb || s.kind == Kind::kWideLsb ? 8 : 4; }
+
 class FoldEngine : public ::testing::TestWithParam<Source> {
 protected:
     void SetUp() override {
         if (!lumtest::hardwareHasClmul()) GTEST_SKIP() << "no carry-less multiply here";
-        record_ = lum::fold::makeOptPoly(GetParam().poly);
     }
-    uint32_t model(const Bytes& bytes) const { return lumtest::modelCrc(bytes, GetParam().poly); }
+    uint32_t model(const Bytes& bytes) const { return modelOf(GetParam(), bytes); }
+    Block load(const uint8_t* p) const { return loadBlockOf(GetParam(), p); }
     template <typename F>
     auto withKeys(F f) const {
-        return ::withKeys(GetParam(), record_, f);
+        return ::withKeys(GetParam(), tables_, f);
     }
     uint32_t reduce(Block b) const {
-        return withKeys([&](const auto& keys) { return lum::fold::reduceToCrc(b, keys.reduce()); });
+        return crcOf(GetParam(),
+                     withKeys([&](const auto& keys) -> uint64_t { return lum::fold::reduceToCrc(b, keys.reduce()); }));
     }
 
-    LumCRCOptPoly record_{};
+    SourceTables tables_{GetParam()};
 };
 
 TEST_P(FoldEngine, ZeroReducesToZero) { EXPECT_EQ(reduce(lum::simd::makeVec(0, 0)), 0u); }
 
 TEST_P(FoldEngine, OneBlockReducesToItsCrc) {
     for (const auto& block : {Bytes(16, 0xFF), lumtest::countingBytes(16), lumtest::randomBytes(16, 1)}) {
-        EXPECT_EQ(reduce(lum::simd::loadBigEndian(block.data())), model(block));
+        EXPECT_EQ(reduce(load(block.data())), model(block));
     }
 }
 
 TEST_P(FoldEngine, FoldStepAppendsABlock) {
     const auto message = lumtest::randomBytes(48, 2);
-    Block acc = lum::simd::loadBigEndian(message.data());
+    Block acc = load(message.data());
     for (size_t at = 16; at < message.size(); at += 16) {
-        acc = withKeys([&](const auto& keys) {
-            return lum::fold::foldStep(acc, lum::simd::loadBigEndian(message.data() + at), keys);
-        });
+        acc = withKeys([&](const auto& keys) { return lum::fold::foldStep(acc, load(message.data() + at), keys); });
         EXPECT_EQ(reduce(acc), model({message.begin(), message.begin() + static_cast<ptrdiff_t>(at + 16)}));
     }
 }
 
 TEST_P(FoldEngine, PartialFoldAppendsTheLastBytes) {
     const auto message = lumtest::randomBytes(31, 3);
-    const Block first = lum::simd::loadBigEndian(message.data());
+    const Block first = load(message.data());
     for (size_t r = 1; r <= 15; ++r) {
-        const Block last16 = lum::simd::loadBigEndian(message.data() + r);
+        const Block last16 = load(message.data() + r);
         const Block folded = withKeys([&](const auto& keys) { return lum::fold::partialFold(first, last16, r, keys); });
         EXPECT_EQ(reduce(folded), model({message.begin(), message.begin() + static_cast<ptrdiff_t>(16 + r)}))
             << "r " << r;
@@ -210,10 +306,19 @@ TEST(Vec128Primitives, MatchTheirDefinitions) {
 // walk asks of a source: 0 to 8 and the 2048-bit stride.
 TEST_P(FoldEngine, EveryKeyAppendsItsZeroBlocks) {
     const auto message = lumtest::randomBytes(16, 4);
-    const Block value = lum::simd::loadBigEndian(message.data());
+    const Block value = load(message.data());
     const auto check = [&]<size_t m>(std::integral_constant<size_t, m>) {
+        // A reversed table has no key for 0 blocks: no walk asks for it.
+        if constexpr (m == 0) {
+            if (GetParam().kind == Kind::kWideLsb) return;
+        }
         const Block moved = withKeys([&](const auto& keys) {
-            return lum::fold::Vector128::fold(value, lum::fold::Vector128::broadcast(keys.template advance<m>()));
+            using Keys = std::decay_t<decltype(keys)>;
+            if constexpr (m == 0 && Keys::kBitOrder == lum::fold::BitOrder::kLsbFirst) {
+                return value;
+            } else {
+                return lum::fold::Vector128::fold(value, lum::fold::Vector128::broadcast(keys.template advance<m>()));
+            }
         });
         Bytes extended = message;
         extended.insert(extended.end(), 16 * m, 0);
@@ -251,16 +356,16 @@ std::vector<size_t> walkLengths(size_t regBytes, size_t accumulators, size_t fet
 
 class SoftWalk : public ::testing::TestWithParam<std::tuple<WalkCase, Source>> {};
 
-template <size_t kLanes, size_t kAcc, bool kTimesX32, typename Keys>
-Bytes softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
+template <size_t kLanes, size_t kAcc, bool kTimesXd, typename Keys>
+lumtest::SoftLane softWalk(const uint8_t* src, size_t end, Block first, const Keys& keys) {
     using V = lumtest::SoftVector<kLanes>;
     const lumtest::ReadWindow window(src, end);
-    return bytesOf(lum::fold::Walk<V, Keys>::template wholeBlocks<kAcc, kTimesX32>(src, end, laneOf(first), keys));
+    return lum::fold::Walk<V, Keys>::template wholeBlocks<kAcc, kTimesXd>(src, end, laneOf(first), keys);
 }
 
 template <size_t kLanes, size_t kAcc>
 void checkSoftWalk(const Source& source) {
-    const LumCRCOptPoly record = lum::fold::makeOptPoly(source.poly);
+    const SourceTables tables(source);
     constexpr size_t kFetchAhead = lum::fold::kPrefetchDistance;
     const size_t longest = 3 * kLanes * kAcc * 16 + 16 * kLanes + kFetchAhead + 16 * kLanes * kAcc;
     const Bytes message = lumtest::randomBytes(longest, 6);
@@ -268,20 +373,28 @@ void checkSoftWalk(const Source& source) {
         // The first block as a caller changes it: masked, or with I' over it.
         Bytes expected(message.begin(), message.begin() + static_cast<ptrdiff_t>(end));
         expected[0] ^= 0x5A;
-        const Block first = lum::simd::loadBigEndian(expected.data());
-        const Bytes folded = withKeys(source, record, [&](const auto& keys) {
-            return softWalk<kLanes, kAcc, false>(message.data(), end, first, keys);
-        });
-        EXPECT_EQ(lumtest::modelCrc(folded, source.poly), lumtest::modelCrc(expected, source.poly))
-            << kLanes << " lanes, " << kAcc << " accumulators, " << end << " bytes";
+        const Block first = loadBlockOf(source, expected.data());
+        // Wide lanes always take x^d with their keys; without it, the last
+        // lane's key would be x^0, which a reversed key cannot be.
+        if (kLanes == 1 || orderOf(source) == lum::fold::BitOrder::kMsbFirst) {
+            const auto folded = withKeys(source, tables, [&](const auto& keys) {
+                if constexpr (kLanes > 1 && std::decay_t<decltype(keys)>::kBitOrder == lum::fold::BitOrder::kLsbFirst) {
+                    return lumtest::SoftLane{};
+                } else {
+                    return softWalk<kLanes, kAcc, false>(message.data(), end, first, keys);
+                }
+            });
+            EXPECT_EQ(modelOf(source, bytesOf(source, folded)), modelOf(source, expected))
+                << kLanes << " lanes, " << kAcc << " accumulators, " << end << " bytes";
+        }
         // The lanes' keys can also take the reduction's first step: the value
-        // is then the blocks times x^32, four zero bytes more.
-        const Bytes timesX32 = withKeys(source, record, [&](const auto& keys) {
+        // is then the blocks times x^d, d / 8 zero bytes more.
+        const auto timesXd = withKeys(source, tables, [&](const auto& keys) {
             return softWalk<kLanes, kAcc, true>(message.data(), end, first, keys);
         });
-        expected.insert(expected.end(), 4, 0);
-        EXPECT_EQ(lumtest::modelCrc(timesX32, source.poly), lumtest::modelCrc(expected, source.poly))
-            << kLanes << " lanes, " << kAcc << " accumulators, " << end << " bytes, times x^32";
+        expected.insert(expected.end(), bytesOfXd(source), 0);
+        EXPECT_EQ(modelOf(source, bytesOf(source, timesXd)), modelOf(source, expected))
+            << kLanes << " lanes, " << kAcc << " accumulators, " << end << " bytes, times x^d";
     }
 }
 
@@ -333,10 +446,10 @@ protected:
         }
     }
     template <typename Keys>
-    static uint32_t runKernel(FoldWidth width, const uint8_t* src, size_t n, Block first, const Keys& keys) {
+    static uint64_t runKernel(FoldWidth width, const uint8_t* src, size_t n, Block first, const Keys& keys) {
         using Source = decltype(keys.source());
         // The kernel the library hands n to: below two passes, the short one.
-        uint32_t crc = 0;
+        typename Keys::Crc crc = 0;
         switch (width) {
             case FoldWidth::k512:
                 if constexpr (lum::fold::kWideWalks) {
@@ -364,7 +477,7 @@ TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
     // Named references, not a structured binding: the lambda below captures them.
     const HardwareWalk& walk = std::get<0>(GetParam());
     const Source& source = std::get<1>(GetParam());
-    const LumCRCOptPoly record = lum::fold::makeOptPoly(source.poly);
+    const SourceTables tables(source);
     const size_t fetchAhead = lum::fold::kPrefetchDistance;
     const Bytes message = lumtest::randomBytes(fetchAhead + 4 * walk.pass, 7);
     std::vector<size_t> lengths;
@@ -375,10 +488,10 @@ TEST_P(HardwareWalks, MatchTheModelAgainstGuardPages) {
         for (const auto guard : {GuardedBuffer::Guard::AfterEnd, GuardedBuffer::Guard::BeforeStart}) {
             GuardedBuffer buffer(expected, guard);
             expected[0] ^= 0x5A;  // the caller's first block
-            const Block first = lum::simd::loadBigEndian(expected.data());
-            const uint32_t crc = withKeys(
-                source, record, [&](const auto& keys) { return runKernel(walk.width, buffer.data(), n, first, keys); });
-            EXPECT_EQ(crc, lumtest::modelCrc(expected, source.poly)) << walk.name << ", " << n << " bytes";
+            const Block first = loadBlockOf(source, expected.data());
+            const uint64_t stored = withKeys(
+                source, tables, [&](const auto& keys) { return runKernel(walk.width, buffer.data(), n, first, keys); });
+            EXPECT_EQ(crcOf(source, stored), modelOf(source, expected)) << walk.name << ", " << n << " bytes";
             expected[0] ^= 0x5A;
         }
     }
@@ -434,6 +547,9 @@ TEST(KernelChoice, FollowsTheWidthAndTheLength) {
             << "compiled keys, width " << static_cast<int>(c.width) << ", " << c.n << " bytes";
         EXPECT_EQ(lum::fold::kernelFor<RecordKeys>(c.width, c.n), c.record)
             << "a record, width " << static_cast<int>(c.width) << ", " << c.n << " bytes";
+        // A wide key table is read at every call, as a record is.
+        EXPECT_EQ(lum::fold::kernelFor<lum::fold::WideKeys<lum::fold::BitOrder::kLsbFirst>>(c.width, c.n), c.record)
+            << "a wide key table, width " << static_cast<int>(c.width) << ", " << c.n << " bytes";
     }
 }
 

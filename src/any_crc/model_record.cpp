@@ -1,7 +1,9 @@
 // Filling a model's record: everything the computing calls read, derived once.
 #include <cstring>
+#include <iterator>
 
 #include "any_crc.h"
+#include "fold/fold_keys.h"
 #include "gf2/residue_ring.h"
 #include "register_form.h"
 
@@ -25,32 +27,6 @@ void fillTable(uint64_t stepPoly, bool refin, uint64_t (&table)[256]) {
         const uint64_t reg = refin ? byte : uint64_t{byte} << 56;
         table[byte] = stepByteBitwise<uint64_t>(reg, stepPoly, refin, 0);
     }
-}
-
-// Keys for the carry-less engine, modulo P' = P * x^(64 - width) (degree 64),
-// in the model's bit order: for each fold distance D = 128, 256, 512 and 1024
-// bits, x^(D + 64) mod P' and x^D mod P' at [2j] and [2j + 1]; at [8] the
-// Barrett quotient floor(x^128 / P') without its x^64 term, unreflected. The
-// engine's later layout may use the rest of the reserved words.
-void fillFoldKeys(uint64_t poly, uint32_t width, bool refin, uint64_t (&keys)[32]) {
-    const uint64_t aligned = poly << (64 - width);
-    const gf2::ResidueRing ring = gf2::ResidueRing::of(64, aligned, refin);
-    for (uint32_t j = 0; j < 4; ++j) {
-        const uint64_t distance = uint64_t{128} << j;
-        keys[2 * j] = ring.xPow(distance + 64);
-        keys[2 * j + 1] = ring.xPow(distance);
-    }
-    // x^128 = x^64 * x^64 and x^64 = aligned: long division from there.
-    uint64_t remainder = aligned, quotient = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        const bool carry = remainder >> 63;
-        remainder <<= 1;
-        if (carry) {
-            remainder ^= aligned;
-            quotient |= uint64_t{1} << bit;
-        }
-    }
-    keys[8] = quotient;
 }
 
 // The residue: the CRC's width bits cancel the message's register, so after
@@ -88,7 +64,9 @@ void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, b
     fillResidue(model);
     if (isWide(model)) return;  // one bit at a time: no table, no keys
     fillTable(model.stepPoly.low, refin, model.table);
-    fillFoldKeys(poly.low, width, refin, model.foldKeys);
+    static_assert(std::size(LumCrcModel{}.foldKeys) >= fold::kWideKeyWords);
+    fold::fillWideKeys(poly.low, width, refin ? fold::BitOrder::kLsbFirst : fold::BitOrder::kMsbFirst,
+                       model.foldKeys);
 }
 
 bool isModel(const LumCrcModel& model) {

@@ -1,6 +1,7 @@
 // The portable computation: a byte at a time through the model's table, in
 // its own bit order (no reversal of the input), and the bitwise steps of the
-// models wider than 64 bits and of a run's last bits.
+// models wider than 64 bits and of a run's last bits; and the choice between
+// the table and the folding engine (fold_path.cpp).
 #include "any_crc.h"
 #include "gf2/residue_ring.h"
 #include "register_form.h"
@@ -34,8 +35,10 @@ uint64_t registerOf(const LumCrcModel& model, uint64_t crc) {
 
 }  // namespace
 
-// The seam of the carry-less engine: long runs will be folded from here.
+// Long runs fold where the processor has carry-less products; short ones
+// and the rest take the table.
 uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
+    if (len >= kCarryLessFrom && foldAllowed()) return foldRegister(model, reg, src, len);
     return model.refin ? tableReflected(model.table, reg, src, len) : tableMsbFirst(model.table, reg, src, len);
 }
 

@@ -5,7 +5,6 @@
 #include "crc_std/std_crc.h"
 #include "fold/fold.h"
 #include "frame/arg_checks.h"
-#include "frame/feature_gate.h"
 #include "gf2/message_number.h"
 #include "lumee9.h"
 

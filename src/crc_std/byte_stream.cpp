@@ -3,7 +3,6 @@
 #include "crc_std/std_crc.h"
 #include "fold/fold.h"
 #include "frame/arg_checks.h"
-#include "frame/feature_gate.h"
 #include "lumee9.h"
 
 namespace lum {

@@ -2,12 +2,17 @@
 //
 //   dispatchByWidth(src, n, first, keys, crcOut)   n >= 17: stores the CRC, returns lumStatusOk
 //     keys: CompiledKeys<P> for a polynomial of compiled_polys.h (every key a
-//           constant of the build), or RecordKeys{record, 32 - width} for a
-//           caller's optimised-polynomial record (fold_keys.h)
-//     first: the first 16 bytes as a block (loadBigEndian), which the caller
-//           may have masked or put its initial value over
-//   for a client's own short paths, the finish's reductions (fold_crc.h):
-//   reduceToCrc, wordTimesX32Remainder, reduceWordToCrc, with keys.reduce()
+//           constant of the build), RecordKeys{record, 32 - width} for a
+//           caller's optimised-polynomial record, or WideKeys<order>{table}
+//           for any polynomial of width 1 to 64 in either bit order, its
+//           table filled once by fillWideKeys (fold_keys.h)
+//     first: the first 16 bytes as a block of the keys' bit order
+//           (simd::loadBlock), which the caller may have masked or put its
+//           initial value or register over
+//     crcOut: the CRC (uint32_t) or, for a wide table, the register word
+//   for a client's own short paths, the finish's reductions (fold_engine.h):
+//   reduceToCrc, reduceTimesXdToCrc, wordTimesX32Remainder, reduceWordToCrc,
+//   with keys.reduce()
 //
 // The road, one layer per role:
 //   dispatch by width  dispatchByWidth and kernelFor, here, with the kernels'
@@ -16,24 +21,59 @@
 //                      (kernel_vpclmul_avx2.cpp), kernel512[Short]
 //                      (kernel_vpclmul_avx512.cpp), each file compiled for its
 //                      instructions alone, all declared in fold_kernels.h
-//   finish             walkAndFinish, finishWithWalk (fold_crc.h): the leading
+//   finish             walkAndFinish, finishWithWalk (fold_engine.h): the leading
 //                      bytes, the walk, the reduction
-//   walk               walkWithRegisters (fold_crc.h), Walk::wholeBlocks
-//                      (fold_engine.h) over Vector128, Vector256 or Vector512
-//                      (vec128.h, vec256.h, vec512.h)
+//   walk               walkWithRegisters, Walk::wholeBlocks (fold_engine.h)
+//                      over Vector128, Vector256 or Vector512 (vec128.h,
+//                      vec256.h, vec512.h; primitives in vec128_<arch>.h)
 // Each unit's inline code lives in the namespace of its instruction set
 // (gf2/instruction_set.h); only key sources and blocks cross between them.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-#include "fold/fold_crc.h"
+#include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
 #include "fold/fold_keys.h"
-#include "fold/fold_width.h"
 #include "gf2/instruction_set.h"
 #include "lumee9.h"
+
+namespace lum::fold {
+
+// The widest vector the folding engine may use in this process: decided once,
+// from the processor, the operating system and LUM_DISABLE_FEATURES
+// (fold_width.cpp, fold_width_<arch>.cpp).
+
+enum class FoldWidth : uint8_t {
+    kUnknown = 0,  // not decided yet
+    k128 = 1,      // PCLMULQDQ (x86-64), PMULL (AArch64)
+    k256 = 2,      // VPCLMULQDQ with AVX2, YMM state saved
+    k512 = 3,      // VPCLMULQDQ with AVX-512 F, BW and VL, ZMM and opmask state saved
+};
+
+// What the processor and the operating system allow, before any setting.
+FoldWidth widestSupportedFoldWidth();
+// That width, capped by the names in a LUM_DISABLE_FEATURES list (may be null).
+FoldWidth cappedFoldWidth(FoldWidth supported, const char* disabledList);
+
+// The width allowed, decided once and kept in the cache below.
+FoldWidth decideFoldWidth();
+
+// The one value the library keeps between calls. Racing first callers compute
+// the same answer, so a relaxed load and store are enough; it never changes a result.
+inline constinit std::atomic<FoldWidth> allowedFoldWidthCache{FoldWidth::kUnknown};
+
+// The width as decided so far: kUnknown until the first decision.
+inline FoldWidth cachedFoldWidth() { return allowedFoldWidthCache.load(std::memory_order_relaxed); }
+
+inline FoldWidth allowedFoldWidth() {
+    const FoldWidth width = cachedFoldWidth();
+    return width != FoldWidth::kUnknown ? width : decideFoldWidth();
+}
+
+}  // namespace lum::fold
 
 namespace lum::fold {
 
@@ -65,7 +105,7 @@ constexpr Kernel kernelFor(FoldWidth width, size_t n) {
 // no frame. Every kernel gives the same CRC.
 template <typename Keys>
 [[gnu::always_inline]] inline LumStatus dispatchByWidth(const uint8_t* src, size_t n, Block first, const Keys& keys,
-                                                        uint32_t* crcOut) {
+                                                        typename Keys::Crc* crcOut) {
     // The width matters only from the wide walks' length on: shorter calls
     // do not read it.
     const FoldWidth width = n >= kWideFrom<Keys> ? cachedFoldWidth() : FoldWidth::k128;
@@ -93,7 +133,7 @@ template <typename Keys>
     static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
     *crcOut = finishWithWalk(
         src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
-            return blockTimesX32(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
+            return blockTimesXd(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
         });
     return lumStatusOk;
 }

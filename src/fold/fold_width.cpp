@@ -1,6 +1,6 @@
 // The fold width of this process: the processor's widest (fold_width_<arch>.cpp),
 // capped by LUM_DISABLE_FEATURES, decided once and cached.
-#include "fold/fold_width.h"
+#include "fold/fold.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 // The widest fold x86-64 allows, as CPUID and XGETBV report once.
 #include "feature_detection.h"
-#include "fold/fold_width.h"
+#include "fold/fold.h"
 
 namespace lum::fold {
 

@@ -32,6 +32,14 @@ inline Vec128 clmulFold(Vec128 v, Vec128 keys) { return clmulLoLo(v, keys) ^ clm
 // 16 message bytes at p as one big-endian number.
 inline Vec128 loadBigEndian(const uint8_t* p) { return byteReverse(loadUnaligned(p)); }
 
+// 16 message bytes as a block of the bit order: a big-endian number, or
+// LSB-first the bytes as they lie, which hold the block bit reversed.
+template <fold::BitOrder kOrder>
+inline Vec128 loadBlock(const uint8_t* p) {
+    if constexpr (kOrder == fold::BitOrder::kLsbFirst) return loadUnaligned(p);
+    return loadBigEndian(p);
+}
+
 // The len (< 16) bytes at p as one number, p[0] most significant, in the low
 // bytes of a block: the pieces of readShortNumber, then 8 bytes if len has
 // them, straight into registers.
@@ -79,6 +87,18 @@ inline SplitAt128 shiftInLastBytes(Vec128 v, Vec128 last16, size_t r) {
     const Vec128 down = topDownControl(r);
     return {topBytesDown(v, down), blendBytes(last16, shiftLeftBytes(v, shiftLeftControl(r)), down)};
 }
+// The same split of a reversed block: its first r bytes are the top terms,
+// which move to the register's top bytes, and the 16 after them start at
+// byte r of v, then run on into last16 (the block read from byte r).
+inline SplitAt128 shiftInLastBytesReversed(Vec128 v, Vec128 last16, size_t r) {
+    const Vec128 left = shiftLeftControl(16 - r);
+    return {shiftLeftBytes(v, left), blendBytes(last16, topBytesDown(v, topDownControl(16 - r)), left)};
+}
+template <fold::BitOrder kOrder>
+inline SplitAt128 shiftInLastBytesOf(Vec128 v, Vec128 last16, size_t r) {
+    if constexpr (kOrder == fold::BitOrder::kLsbFirst) return shiftInLastBytesReversed(v, last16, r);
+    return shiftInLastBytes(v, last16, r);
+}
 
 // Barrett reduction of the 64-bit W in the low half of w modulo a degree-32 P'
 // (keys: lo mu = floor(x^64 / P'), hi P'): q = floor(floor(W / x^32) * mu / x^32)
@@ -99,13 +119,19 @@ struct Vector128 {
     using Block = simd::Vec128;
     static constexpr size_t kBlocks = 1;
 
-    static Reg load(const uint8_t* p) { return simd::loadBigEndian(p); }
+    template <BitOrder kOrder = BitOrder::kMsbFirst>
+    static Reg load(const uint8_t* p) {
+        return simd::loadBlock<kOrder>(p);
+    }
     static Reg broadcast(KeyPair k) { return simd::makeVec(k.high, k.low); }
     static Reg laneKeys(const KeyPair (&k)[kBlocks]) { return broadcast(k[0]); }
     static Reg fold(Reg v, Reg key) { return simd::clmulFold(v, key); }
     static Reg fold(Reg v, Reg key, Reg add) { return simd::clmulFold(v, key) ^ add; }
     static Reg replaceFirstBlock(Reg /*loaded*/, Block first) { return first; }
-    static Reg loadLastBlocks(const uint8_t* p, size_t /*keep: always all*/) { return load(p); }
+    template <BitOrder kOrder = BitOrder::kMsbFirst>
+    static Reg loadLastBlocks(const uint8_t* p, size_t /*keep: always all*/) {
+        return load<kOrder>(p);
+    }
     static Block sumLanes(Reg v) { return v; }
 };
 

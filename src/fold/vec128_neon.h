@@ -40,6 +40,7 @@ inline uint32_t lowWord32(Vec128 v) { return vgetq_lane_u32(vreinterpretq_u32_u6
 // The low half alone, the high half alone moved down, the low half times x^32.
 inline Vec128 lowHalf(Vec128 v) { return vcombine_u64(vget_low_u64(v), vcreate_u64(0)); }
 inline Vec128 highHalfDown(Vec128 v) { return vcombine_u64(vget_high_u64(v), vcreate_u64(0)); }
+inline Vec128 lowHalfUp(Vec128 v) { return vcombine_u64(vcreate_u64(0), vget_low_u64(v)); }
 inline Vec128 lowHalfTimesX32(Vec128 v) {
     return vreinterpretq_u64_u8(vextq_u8(vdupq_n_u8(0), vreinterpretq_u8_u64(lowHalf(v)), 12));
 }

@@ -33,6 +33,7 @@ inline uint32_t lowWord32(Vec128 v) { return static_cast<uint32_t>(_mm_cvtsi128_
 // The low half alone, the high half alone moved down, the low half times x^32.
 inline Vec128 lowHalf(Vec128 v) { return _mm_move_epi64(v); }
 inline Vec128 highHalfDown(Vec128 v) { return _mm_srli_si128(v, 8); }
+inline Vec128 lowHalfUp(Vec128 v) { return _mm_slli_si128(v, 8); }
 inline Vec128 lowHalfTimesX32(Vec128 v) { return _mm_slli_si128(lowHalf(v), 4); }
 // Each 64-bit half shifted on its own by 32 bits.
 inline Vec128 halvesUp32(Vec128 v) { return _mm_slli_epi64(v, 32); }

@@ -18,15 +18,19 @@ struct Vector256 {
     using Block = simd::Vec128;
     static constexpr size_t kBlocks = 2;
 
-    // Each 16-byte block becomes a big-endian number in its own lane.
+    // Each 16-byte block becomes a number of the bit order in its own lane.
+    template <BitOrder kOrder = BitOrder::kMsbFirst>
     static Reg load(const uint8_t* p) {
+        const Reg bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if constexpr (kOrder == BitOrder::kLsbFirst) return bytes;
         const Reg reverse =
             _mm256_broadcastsi128_si256(_mm_set_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15));
-        return _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), reverse);
+        return _mm256_shuffle_epi8(bytes, reverse);
     }
     // The two blocks at p with only the last `keep` (1) kept, the first zero.
+    template <BitOrder kOrder = BitOrder::kMsbFirst>
     static Reg loadLastBlocks(const uint8_t* p, size_t /*keep: always 1*/) {
-        const Block last = simd::loadBigEndian(p + 16);
+        const Block last = simd::loadBlock<kOrder>(p + 16);
         return _mm256_inserti128_si256(_mm256_setzero_si256(), last, 1);
     }
     static Reg broadcast(KeyPair k) { return _mm256_broadcastsi128_si256(simd::makeVec(k.high, k.low)); }

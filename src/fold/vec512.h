@@ -26,13 +26,22 @@ struct Vector512 {
             _mm512_set4_epi64(0x0001020304050607, 0x08090A0B0C0D0E0F, 0x0001020304050607, 0x08090A0B0C0D0E0F);
         return _mm512_shuffle_epi8(v, reverse);
     }
-    // Each 16-byte block becomes a big-endian number in its own lane.
-    static Reg load(const uint8_t* p) { return byteReverseLanes(_mm512_loadu_si512(p)); }
+    // Each 16-byte block becomes a number of the bit order in its own lane.
+    template <BitOrder kOrder = BitOrder::kMsbFirst>
+    static Reg load(const uint8_t* p) {
+        return inOrder<kOrder>(_mm512_loadu_si512(p));
+    }
     // The four blocks at p with only the last `keep` (1 to 3) read; the lanes
     // before them are zero. A masked load reads nothing it masks off.
+    template <BitOrder kOrder = BitOrder::kMsbFirst>
     static Reg loadLastBlocks(const uint8_t* p, size_t keep) {
         const auto lanes = static_cast<__mmask8>(0xFFu << (2 * (kBlocks - keep)));
-        return byteReverseLanes(_mm512_maskz_loadu_epi64(lanes, p));
+        return inOrder<kOrder>(_mm512_maskz_loadu_epi64(lanes, p));
+    }
+    template <BitOrder kOrder>
+    static Reg inOrder(Reg bytes) {
+        if constexpr (kOrder == BitOrder::kLsbFirst) return bytes;
+        return byteReverseLanes(bytes);
     }
     static Reg broadcast(KeyPair k) {
         const auto high = static_cast<int64_t>(k.high);

@@ -1,12 +1,18 @@
 // Argument checks shared by the exports, in the library's fixed order:
-// pointers in parameter order, then the length, then bit offsets.
+// pointers in parameter order, then the length, then bit offsets; and the
+// question every fixed CRC asks once its arguments have passed.
 #pragma once
 
 #include <cstdint>
 
+#include "lumcore.h"
 #include "lumee9.h"
 
 namespace lum {
+
+// Whether the carry-less path may run: asked of the core library at every
+// call, the answer never kept here.
+inline bool clmulAllowed() { return ownGetFeature(lumFeatureClmul) != 0; }
 
 inline LumStatus checkPointers(const void* first, const void* second) {
     return (first == nullptr || second == nullptr) ? lumStatusNullPointer : lumStatusOk;

@@ -64,24 +64,34 @@ struct SoftVector {
     using Block = SoftLane;
     static constexpr size_t kBlocks = W;
 
+    // MSB-first a big-endian number; LSB-first the bytes as they lie, byte 0
+    // in the low word's low bits.
+    template <lum::fold::BitOrder kOrder = lum::fold::BitOrder::kMsbFirst>
     static SoftLane loadBlock(const uint8_t* p) {
         ReadWindow::check(p, 16);
         SoftLane block{0, 0};
         for (int i = 0; i < 8; ++i) {
-            block.high = (block.high << 8) | p[i];
-            block.low = (block.low << 8) | p[8 + i];
+            if constexpr (kOrder == lum::fold::BitOrder::kLsbFirst) {
+                block.low |= uint64_t{p[i]} << (8 * i);
+                block.high |= uint64_t{p[8 + i]} << (8 * i);
+            } else {
+                block.high = (block.high << 8) | p[i];
+                block.low = (block.low << 8) | p[8 + i];
+            }
         }
         return block;
     }
+    template <lum::fold::BitOrder kOrder = lum::fold::BitOrder::kMsbFirst>
     static Reg load(const uint8_t* p) {
         Reg v;
-        for (size_t i = 0; i < W; ++i) v.lane[i] = loadBlock(p + 16 * i);
+        for (size_t i = 0; i < W; ++i) v.lane[i] = loadBlock<kOrder>(p + 16 * i);
         return v;
     }
     // Like a masked load: the lanes before the last `keep` are neither read nor kept.
+    template <lum::fold::BitOrder kOrder = lum::fold::BitOrder::kMsbFirst>
     static Reg loadLastBlocks(const uint8_t* p, size_t keep) {
         Reg v;
-        for (size_t i = 0; i < W; ++i) v.lane[i] = i + keep >= W ? loadBlock(p + 16 * i) : SoftLane{0, 0};
+        for (size_t i = 0; i < W; ++i) v.lane[i] = i + keep >= W ? loadBlock<kOrder>(p + 16 * i) : SoftLane{0, 0};
         return v;
     }
     static Reg broadcast(lum::fold::KeyPair k) {
