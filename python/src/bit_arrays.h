@@ -11,8 +11,8 @@
 
 namespace lumpy {
 
-// The CRC a bit array's rows take: one of liblumee9's fixed CRCs where it has
-// one (its byte exports lead), else an MSB-first liblumcrc model, by bit count.
+// The CRC a bit array's rows take: one of liblumee9's fixed CRCs, by its byte
+// export, or an MSB-first liblumcrc model, by bit count.
 struct RowCrc {
     const char* name = nullptr;
     uint32_t width = 0;

@@ -15,8 +15,8 @@ except ImportError:
 
 # 3GPP's CRC16 and the library's, CRC24A, CRC24B, CRC24C: liblumee9's fixed CRCs.
 FIXED_CRCS = (lumee9.gcrc16, lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c)
-# 38.212's six CRCs by the catalogue's names; CRC-5/EPC-C1G2 with an init, and the
-# polynomial of a fixed CRC with an init (CRC-16/IBM-3740) or an xorout (CRC-16/GSM) of its own.
+# 38.212's six CRCs by the catalogue's names, and models whose register does not start at 0
+# (CRC-5/EPC-C1G2, CRC-16/IBM-3740) or whose codewords do not have the CRC 0 (CRC-16/GSM's xorout).
 NR_NAMES = ("CRC-6/NR", "CRC-11/NR", "CRC-16/NR", "CRC-24/NR-A", "CRC-24/NR-B", "CRC-24/NR-C")
 OTHER_MSB_FIRST = ("CRC-5/EPC-C1G2", "CRC-16/IBM-3740", "CRC-16/GSM")
 MODEL_CLASSES = tuple(lumee9.crc_class(name) for name in NR_NAMES + OTHER_MSB_FIRST)
