@@ -3,7 +3,6 @@ and a hashlib-style class for each, computed by liblumcrc."""
 
 from __future__ import annotations
 
-import difflib
 import re
 from typing import TYPE_CHECKING, Any, NamedTuple, Optional, Union
 
@@ -67,8 +66,8 @@ catalogue: tuple[Model, ...] = _catalogue()
 # The library's own names, whose models are not the catalogue's.
 own_names: dict[str, Model] = {m.name: m for m in library_models}
 
-# One ParamSet per model, its liblumcrc record filled on first use; the
-# catalogue's by name (CRC-82/DARC has no parameter form), the rest by parameters.
+# One ParamSet per model: the catalogue's filled by name on first use (CRC-82/DARC
+# has no parameter form), the rest by parameters when made, which checks them.
 _SETS: dict[Model, ParamSet] = {m: ParamSet.from_catalogue(i, m) for i, m in enumerate(catalogue)}
 _BY_PARAMETERS: dict[tuple[int, int, int, bool, bool, int], Model] = {m.parameters(): m for m in catalogue}
 
@@ -94,6 +93,8 @@ _NAMES = _names()
 
 def _nearest(name: str, count: int) -> list[str]:
     """Up to count names or aliases nearest to name in any case, nearest first."""
+    import difflib  # for a misspelt name only: it would add 0.7 ms to every import
+
     spellings: dict[str, str] = {}
     for m in (*library_models, *catalogue):
         for spelling in (m.name, *m.aliases):
@@ -143,8 +144,7 @@ def model(name: str) -> Model:
     """The model of this name or alias, in any case: the library's own names
     (crc16, crc24a, crc24b, crc24c, gcrc16, t10dif, crc32-msb), or the
     catalogue's (crc32, crc32b and crc32c among its aliases). KeyError names the nearest ones."""
-    found: Model = _param_set(name, {}).model
-    return found
+    return _param_set(name, {}).model
 
 
 def identifier(name: str) -> str:
