@@ -14,15 +14,14 @@ namespace lumpy {
 // The CRC a bit array's rows take: one of liblumee9's fixed CRCs, by its byte
 // export, or an MSB-first liblumcrc model, by bit count.
 struct RowCrc {
-    const char* name = nullptr;
     uint32_t width = 0;
     const FixedSpec* fixed = nullptr;     // liblumee9's CRC, or null
     const LumCrcModel* record = nullptr;  // the model otherwise: refin and refout 0, width 1 to 64
     uint64_t codewordCrc = 0;             // the CRC of a row that ends in its own CRC bits
 
-    static RowCrc of(const FixedSpec& spec) { return {spec.name, spec.width(), &spec, nullptr, 0}; }
-    static RowCrc of(const char* name, const LumCrcModel& record) {
-        return {name, record.width, nullptr, &record, record.residue.low ^ record.xorout.low};
+    static RowCrc of(const FixedSpec& spec) { return {spec.width(), &spec, nullptr, 0}; }
+    static RowCrc of(const LumCrcModel& record) {
+        return {record.width, nullptr, &record, record.residue.low ^ record.xorout.low};
     }
 };
 

@@ -22,15 +22,6 @@ PyObject* slowNew = nullptr;     // lumee9._models' new(), for everything the di
 
 const LumCrcModel& recordIn(const CrcObject* self) { return *self->params->record; }
 
-// The model's name, for messages: the ParamSet's Model keeps the string alive.
-const char* nameOf(ParamSetObject* set) {
-    PyObject* name = PyObject_GetAttrString(set->model, "name");
-    const char* text = name ? PyUnicode_AsUTF8(name) : nullptr;
-    Py_XDECREF(name);
-    PyErr_Clear();
-    return text ? text : "the model";
-}
-
 // Another thread may be inside a long update of the same object with the GIL released.
 class Locked {
 public:
@@ -216,7 +207,7 @@ bool rowCrcOf(PyObject* cls, const char* function, RowCrc* out) {
                      nameOf(params));
         return false;
     }
-    *out = RowCrc::of(nameOf(params), record);
+    *out = RowCrc::of(record);
     return true;
 }
 

@@ -27,6 +27,16 @@ const char* statusText(LumCrcStatus status) {
     }
 }
 
+// The Model's name, which must be a str; a new reference, or null with TypeError.
+PyObject* nameAttribute(PyObject* model) {
+    PyObject* name = PyObject_GetAttrString(model, "name");
+    if (name && !PyUnicode_Check(name)) {
+        PyErr_Format(PyExc_TypeError, "a model's name is a str, not %s", Py_TYPE(name)->tp_name);
+        Py_CLEAR(name);
+    }
+    return name;
+}
+
 // Filled now, so that bad parameters are refused where the model is made.
 int initParamSet(PyObject* self, PyObject* args, PyObject* kwargs) {
     static const char* names[] = {"model", "width", "poly", "init", "refin", "refout", "xorout", nullptr};
@@ -45,22 +55,24 @@ int initParamSet(PyObject* self, PyObject* args, PyObject* kwargs) {
         !toUint64(initArg, "init", &init) || !toUint64(xoroutArg, "xorout", &xorout)) {
         return -1;
     }
+    PyObject* name = nameAttribute(model);
+    if (!name) return -1;
     LumCrcModel record;
     const LumCrcStatus status = lumcrc_model_by_parameters(width, poly, init, refin, refout, xorout, &record);
-    PyObject* name = status == lumcrcStatusOk ? nullptr : PyObject_GetAttrString(model, "name");
-    if (name) {
-        PyErr_Format(PyExc_ValueError, "%S: %s", name, statusText(status));
+    if (status != lumcrcStatusOk) {
+        PyErr_Format(PyExc_ValueError, "%U: %s", name, statusText(status));
         Py_DECREF(name);
         return -1;
     }
-    if (status != lumcrcStatusOk) return -1;  // the model has no name: that error stands
     set->record = static_cast<LumCrcModel*>(PyMem_Malloc(sizeof(LumCrcModel)));
     if (!set->record) {
+        Py_DECREF(name);
         PyErr_NoMemory();
         return -1;
     }
     *set->record = record;
     set->model = Py_NewRef(model);
+    set->name = name;
     return 0;
 }
 
@@ -73,12 +85,16 @@ PyObject* fromCatalogue(PyObject* cls, PyObject* const* args, Py_ssize_t nargs) 
         return nullptr;
     }
     if (PyErr_Occurred() || !checkCrcStatus(lumcrc_catalogue_entry(index, &entry), "from_catalogue")) return nullptr;
+    PyObject* name = nameAttribute(args[1]);
     auto* type = reinterpret_cast<PyTypeObject*>(cls);
-    auto* set = reinterpret_cast<ParamSetObject*>(type->tp_alloc(type, 0));
-    if (set) {
-        set->catalogueName = entry.name;
-        set->model = Py_NewRef(args[1]);
+    auto* set = name ? reinterpret_cast<ParamSetObject*>(type->tp_alloc(type, 0)) : nullptr;
+    if (!set) {
+        Py_XDECREF(name);
+        return nullptr;
     }
+    set->catalogueName = entry.name;
+    set->model = Py_NewRef(args[1]);
+    set->name = name;
     return reinterpret_cast<PyObject*>(set);
 }
 
@@ -86,6 +102,7 @@ void deallocParamSet(PyObject* self) {
     auto* set = reinterpret_cast<ParamSetObject*>(self);
     PyMem_Free(set->record);
     Py_XDECREF(set->model);
+    Py_XDECREF(set->name);
     Py_XDECREF(set->cls);
     Py_TYPE(self)->tp_free(self);
 }
@@ -203,6 +220,12 @@ const LumCrcModel* recordOf(ParamSetObject* set) {
     }
     set->record = record;
     return record;
+}
+
+const char* nameOf(ParamSetObject* set) {
+    const char* text = set->name ? PyUnicode_AsUTF8(set->name) : nullptr;
+    if (!text) PyErr_Clear();  // a name Python cannot encode: the messages say less
+    return text ? text : "the model";
 }
 
 bool checkCrcStatus(LumCrcStatus status, const char* what) {

@@ -12,6 +12,7 @@ struct ParamSetObject {
     LumCrcModel* record;        // null until first use; never changes after
     const char* catalogueName;  // liblumcrc's name to fill it from (static there), or null: filled from parameters
     PyObject* model;            // the package's Model
+    PyObject* name;             // its name, a str, for messages
     PyObject* cls;              // the model's Crc class, set once by the package; null until then
 };
 
@@ -21,6 +22,9 @@ inline bool isParamSet(PyObject* object) { return Py_IS_TYPE(object, &paramSetTy
 
 // The set's record, filled on first use (the GIL held); null with MemoryError.
 const LumCrcModel* recordOf(ParamSetObject* set);
+
+// The model's name as UTF-8, held by the set.
+const char* nameOf(ParamSetObject* set);
 
 // A {low, high} value of liblumcrc as a Python int.
 PyObject* valueInt(const LumCrcValue& value);
