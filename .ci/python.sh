@@ -15,9 +15,9 @@ cmake -S . -B "$work/tree" -G Ninja -DPython3_EXECUTABLE=/usr/bin/python3 -DLUM_
 cmake --build "$work/tree" --target python-wheel
 wheel=$(ls "$work"/tree/dist/lumee9-*.whl)
 
-echo "== the wheel carries both extensions, both libraries and the licence"
+echo "== the wheel carries both extensions, the three libraries and the licence"
 contents=$(/usr/bin/python3 -m zipfile -l "$wheel")
-for file in 'lumee9/_ext\.cpython' 'lumee9/_cpu\.cpython' 'lumee9/liblumee9\.so' 'lumee9/liblumcore\.so' \
+for file in 'lumee9/_ext\.cpython' 'lumee9/_cpu\.cpython' 'lumee9/liblumee9\.so' 'lumee9/liblumcore\.so' 'lumee9/liblumcrc\.so' \
             'lumee9/py\.typed' 'dist-info/LICENSE'; do
   grep -q "$file" <<<"$contents" || { echo "$wheel lacks $file"; exit 1; }
 done

@@ -1,6 +1,7 @@
 """Measures the Python package beside zlib, binascii and, when installed,
-crcmod and crccheck: a 16-byte call, 1 MiB, the cost of releasing the GIL by
-size, and a batch of 3GPP bit rows against a Python loop.
+crcmod and crccheck: a 16-byte call, 1 MiB (against liblumcrc called through
+ctypes in the same process), the cost of releasing the GIL by size, and a
+batch of 3GPP bit rows against a Python loop.
 
     PYTHONPATH=build/python /usr/bin/python3 python/bench/bench.py   # or with the wheel installed
 
@@ -8,9 +9,11 @@ Prints Markdown tables; every figure is the fastest of several repetitions.
 """
 
 import binascii
+import ctypes
 import platform
 import timeit
 import zlib
+from pathlib import Path
 
 import numpy
 
@@ -57,6 +60,10 @@ def short_calls():
     rows = [
         ("zlib.crc32(data)", zlib.crc32, data),
         ("lumee9.crc32(data), zlib's CRC", lumee9.crc32, data),
+        ("lumee9.crc32(data, 1), carried on", lumee9.crc32, data, 1),
+        ("lumee9.new('CRC-32/ISO-HDLC', data)", lumee9.new, "CRC-32/ISO-HDLC", data),
+        ("lumee9.new('CRC-32/ISO-HDLC', data).crc_value", lambda d: lumee9.new("CRC-32/ISO-HDLC", d).crc_value, data),
+        ("lumee9.new('crc-32/iso-hdlc', data), another spelling", lumee9.new, "crc-32/iso-hdlc", data),
         ("lumee9.crc24a(data)", lumee9.crc24a, data),
         ("lumee9.crc16(data)", lumee9.crc16, data),
         ("lumee9.gcrc16(data), CRC-16/XMODEM", lumee9.gcrc16, data),
@@ -70,15 +77,44 @@ def short_calls():
         print(f"| `{name}` | {seconds * 1e9:.0f} | {seconds / base:.2f} |")
 
 
+class Liblumcrc:
+    """liblumcrc as the package loaded it, called through ctypes: the C library's rate in this process."""
+
+    MODEL_SIZE = 2416
+
+    def __init__(self):
+        path = next(Path(lumee9.__file__).parent.glob("liblumcrc.so*"))
+        self.library = ctypes.CDLL(str(path))
+        self.library.lumcrc_compute.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t,
+                                                ctypes.POINTER(ctypes.c_uint64)]
+
+    def compute(self, name):
+        """A function of data that computes the named model's CRC in one call."""
+        record = ctypes.create_string_buffer(self.MODEL_SIZE)
+        assert self.library.lumcrc_model_by_name(name.encode(), record) == 0
+        crc = ctypes.c_uint64()
+
+        def compute(data):
+            self.library.lumcrc_compute(record, data, len(data), ctypes.byref(crc))
+            return crc.value
+        return compute
+
+
 def one_mebibyte():
     data = numpy.random.default_rng(1).integers(0, 256, 1 << 20, dtype=numpy.uint8).tobytes()
+    library = Liblumcrc()
+    print("\n| 1 MiB, liblumcrc | from C (ctypes), GB/s | from Python, GB/s | × C |\n|---|---:|---:|---:|")
+    for name, function in (("CRC-32/ISO-HDLC", lumee9.crc32), ("CRC-32/ISO-HDLC", None), ("CRC-32/ISCSI", None),
+                           ("CRC-64/XZ", None), ("CRC-6/NR", None)):
+        from_python = function or (lambda d, n=name: lumee9.new(n, d))
+        label = "lumee9.crc32(data)" if function else f"lumee9.new('{name}', data)"
+        direct = len(data) / per_call(library.compute(name), data, number=50) / 1e9
+        rate = len(data) / per_call(from_python, data, number=50) / 1e9
+        print(f"| `{label}` | {direct:.3g} | {rate:.3g} | {rate / direct:.3f} |")
     rows = [
         ("zlib.crc32", zlib.crc32, data),
-        ("lumee9.crc32", lumee9.crc32, data),
         ("lumee9.crc24a", lumee9.crc24a, data),
         ("lumee9.crc, 0x104C11DB7", lumee9.crc, data, 0x104C11DB7),
-        ("CRC-32/MPEG-2 object (MSB-first)", lambda d: lumee9.new("CRC-32/MPEG-2", d), data),
-        ("CRC-32/ISO-HDLC object (reflected)", lambda d: lumee9.new("CRC-32/ISO-HDLC", d), data),
     ]
     rows += [(name, function, data) for name, function in peers()]
     print("\n| 1 MiB | GB/s |\n|---|---:|")
@@ -131,6 +167,14 @@ def bit_rows():
     print(f"| Python loop: `numpy.packbits` and `lumee9.crc24a` per row | {loop * 1e3:.0f} | 1.0 |")
     print(f"| `lumee9.crc24a.attach(bits)` | {attach * 1e3:.1f} | {loop / attach:.0f} |")
     print(f"| `lumee9.crc24a.check(attached)` | {check * 1e3:.1f} | {loop / check:.0f} |")
+    # The model classes: CRC-24/NR-A through liblumee9 as above, CRC-6/NR and CRC-11/NR through liblumcrc.
+    print("\n| 100,000 rows of 1,056 bits, a model class | attach, ms | check, ms |\n|---|---:|---:|")
+    for name in ("CRC-24/NR-A", "CRC-11/NR", "CRC-6/NR"):
+        cls = lumee9.crc_class(name)
+        attach = min(timeit.repeat(lambda: cls.attach(bits), number=1, repeat=REPEAT))
+        attached = cls.attach(bits)
+        check = min(timeit.repeat(lambda: cls.check(attached), number=1, repeat=REPEAT))
+        print(f"| `lumee9.crc_class('{name}').attach` / `.check` | {attach * 1e3:.1f} | {check * 1e3:.1f} |")
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 """lumee9 from Python: the fixed 5G/LTE CRCs over bytes, bit runs and 3GPP bit
-arrays, the generic MSB-first CRC of width 8, 16, 24 or 32, and hashlib-style
-objects for every model of the CRC catalogue and any other parameter set.
+arrays, the generic MSB-first CRC of width 8, 16, 24 or 32 (liblumee9), and
+hashlib-style classes for every model of the CRC catalogue, widths 3 to 82,
+and any other parameter set of width 1 to 64 (liblumcrc).
 
     import lumee9
     lumee9.crc24a(b"123456789")                    # 0xCDE703
@@ -8,6 +9,9 @@ objects for every model of the CRC catalogue and any other parameter set.
     lumee9.crc24c.bits(b"\x12\x34\x56\x78\x9a", 39) # the CRC of 39 bits as destination bytes
     lumee9.crc24a.attach([[1, 0, 1], [0, 1, 1]])   # 0/1 rows [..., A] -> [..., A + 24] (numpy)
     h = lumee9.new("crc32", b"1234")               # update, digest, hexdigest, copy, crc_value
+    lumee9.new(width=12, poly=0x80F, refout=True)  # any parameters: here CRC-12/UMTS
+    lumee9.models.CRC_11_NR.attach(rows)           # 38.212's six CRCs by name, over bit arrays
+    lumee9.models.CRC_32_ISCSI.combine(crc_a, crc_b, len_b)  # the CRC of A followed by B
     table = lumee9.OptPoly(0x1C867)                # once per polynomial
     lumee9.crc(b"123456789", 0x1C867, init=0xFFFF, opt_poly=table)
 

@@ -11,7 +11,7 @@ bool addFixedCrcs(PyObject* module);
 // lumee9.crc() and lumee9.OptPoly.
 bool addGenericCrc(PyObject* module);
 
-// lumee9._ext.Crc, the hashlib-style base type, its ParamSet and the catalogue.
+// lumee9._ext.Crc, the hashlib-style base type, new(), its ParamSet and the catalogue.
 bool addCrcObjects(PyObject* module);
 
 // lumee9.crc32(), zlib.crc32's CRC.

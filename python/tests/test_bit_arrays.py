@@ -1,5 +1,7 @@
 """3GPP bit arrays: attach() and check() over numpy rows of 0/1 of any length,
-against the bitwise model of TS 38.212 section 5.1 and published check values."""
+on the fixed CRCs and on the model classes (38.212's six CRCs by the
+catalogue's names among them), against the bitwise model of TS 38.212 section
+5.1 and published check values."""
 
 import unittest
 
@@ -11,8 +13,29 @@ try:
 except ImportError:
     numpy = None
 
-# 3GPP's CRC16 and the library's, CRC24A, CRC24B, CRC24C.
-BIT_CRCS = (lumee9.gcrc16, lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c)
+# 3GPP's CRC16 and the library's, CRC24A, CRC24B, CRC24C: liblumee9's fixed CRCs.
+FIXED_CRCS = (lumee9.gcrc16, lumee9.crc16, lumee9.crc24a, lumee9.crc24b, lumee9.crc24c)
+# 38.212's six CRCs by the catalogue's names, and models whose register does not start at 0
+# (CRC-5/EPC-C1G2, CRC-16/IBM-3740) or whose codewords do not have the CRC 0 (CRC-16/GSM's xorout).
+NR_NAMES = ("CRC-6/NR", "CRC-11/NR", "CRC-16/NR", "CRC-24/NR-A", "CRC-24/NR-B", "CRC-24/NR-C")
+OTHER_MSB_FIRST = ("CRC-5/EPC-C1G2", "CRC-16/IBM-3740", "CRC-16/GSM")
+MODEL_CLASSES = tuple(lumee9.crc_class(name) for name in NR_NAMES + OTHER_MSB_FIRST)
+
+
+class BitCrc:
+    """What attaches and checks, with the parameters the bitwise model takes."""
+
+    def __init__(self, crc):
+        self.crc = crc
+        model = crc.model if isinstance(crc, type) else lumee9.model(crc.name)
+        self.name, self.width, self.poly, self.init, self.xorout = (model.name, model.width, model.poly, model.init,
+                                                                    model.xorout)
+
+    def parity(self, bits):
+        return parity_bits(bits, self.width, self.poly, self.init, self.xorout)
+
+
+BIT_CRCS = tuple(BitCrc(crc) for crc in FIXED_CRCS + MODEL_CLASSES)
 
 
 def digits_bits():
@@ -29,23 +52,23 @@ class AgainstTheBitwiseModel(unittest.TestCase):
         rng = numpy.random.default_rng(38212)
         for length in range(1, 301):
             rows = rng.integers(0, 2, size=(3, length), dtype=numpy.uint8)
-            for fixed in BIT_CRCS:
-                with self.subTest(crc=fixed.name, A=length):
-                    attached = fixed.attach(rows)
-                    self.assertEqual(attached.shape, (3, length + fixed.width))
+            for bit_crc in BIT_CRCS:
+                with self.subTest(crc=bit_crc.name, A=length):
+                    attached = bit_crc.crc.attach(rows)
+                    self.assertEqual(attached.shape, (3, length + bit_crc.width))
                     self.assertTrue((attached[:, :length] == rows).all())
                     for row, out in zip(rows, attached):
-                        self.assertEqual(out[length:].tolist(), parity_bits(row.tolist(), fixed.width, fixed.poly))
-                    self.assertEqual(fixed.check(attached).tolist(), [True] * 3)
+                        self.assertEqual(out[length:].tolist(), bit_crc.parity(row.tolist()))
+                    self.assertEqual(bit_crc.crc.check(attached).tolist(), [True] * 3)
 
     def test_any_flipped_bit_fails_the_check(self):
         rng = numpy.random.default_rng(5)
-        for fixed in BIT_CRCS:
-            attached = fixed.attach(rng.integers(0, 2, size=100, dtype=numpy.uint8))
+        for bit_crc in BIT_CRCS:
+            attached = bit_crc.crc.attach(rng.integers(0, 2, size=100, dtype=numpy.uint8))
             flipped = numpy.repeat(attached[numpy.newaxis], attached.size, axis=0)
             flipped[numpy.arange(attached.size), numpy.arange(attached.size)] ^= 1
-            with self.subTest(crc=fixed.name):
-                self.assertFalse(fixed.check(flipped).any())
+            with self.subTest(crc=bit_crc.name):
+                self.assertFalse(bit_crc.crc.check(flipped).any())
 
 
 @unittest.skipIf(numpy is None, "numpy is not installed")
@@ -60,10 +83,11 @@ class PublishedValues(unittest.TestCase):
             "crc24c": 0xF48279,
             "crc16": 0x9867,
         }
-        for fixed in BIT_CRCS:
-            with self.subTest(crc=fixed.name):
-                parity = fixed.attach(digits_bits())[72:]
-                self.assertEqual(parity.tolist(), as_bits(expected[fixed.name], fixed.width))
+        expected.update({cls.name: cls.model.check for cls in MODEL_CLASSES})
+        for bit_crc in BIT_CRCS:
+            with self.subTest(crc=bit_crc.name):
+                parity = bit_crc.crc.attach(digits_bits())[72:]
+                self.assertEqual(parity.tolist(), as_bits(expected[bit_crc.name], bit_crc.width))
 
     def test_rows_that_are_not_whole_bytes(self):
         cases = [  # (bits, crc, value): four and nine one-bits, the library's published values
@@ -94,12 +118,15 @@ class Arrays(unittest.TestCase):
         self.assertEqual(lumee9.crc24c.check(attached[0, 0, 0]).shape, ())
 
     def test_an_empty_row_gets_the_crc_of_the_empty_message_and_checks(self):
-        attached = lumee9.crc24a.attach(numpy.zeros((2, 0), dtype=numpy.uint8))
-        self.assertEqual(attached.tolist(), [[0] * 24] * 2)
-        self.assertEqual(lumee9.crc24a.check(attached).tolist(), [True, True])
-        flipped = attached.copy()
-        flipped[1, 23] = 1
-        self.assertEqual(lumee9.crc24a.check(flipped).tolist(), [True, False])
+        cases = [(lumee9.crc24a, 24, [0] * 24), (lumee9.models.CRC_5_EPC_C1G2, 5, [0, 1, 0, 0, 1])]  # init 0b01001
+        for crc, width, empty_crc in cases:
+            with self.subTest(crc=crc.name):
+                attached = crc.attach(numpy.zeros((2, 0), dtype=numpy.uint8))
+                self.assertEqual(attached.tolist(), [empty_crc] * 2)
+                self.assertEqual(crc.check(attached).tolist(), [True, True])
+                flipped = attached.copy()
+                flipped[1, width - 1] ^= 1
+                self.assertEqual(crc.check(flipped).tolist(), [True, False])
 
     def test_lists_and_tuples_are_rows_like_arrays(self):
         rng = numpy.random.default_rng(3)
@@ -145,6 +172,13 @@ class Errors(unittest.TestCase):
             (lambda: lumee9.crc24a.attach([0, -255]), ValueError),
             (lambda: lumee9.crc24a.attach([0.0, 1.0]), TypeError),
             (lambda: lumee9.crc24a.attach([[0, 1], [1]]), ValueError),
+            (lambda: lumee9.models.CRC_6_NR.check(numpy.zeros(5, dtype=numpy.uint8)), ValueError),
+            (lambda: lumee9.models.CRC_11_NR.attach([0, 1, 2]), ValueError),
+            # Bit arrays are MSB-first: reflected and crossed models have no bit order for them.
+            (lambda: lumee9.models.CRC_32_ISO_HDLC.attach([0, 1]), ValueError),
+            (lambda: lumee9.models.CRC_12_UMTS.check(numpy.zeros(20, dtype=numpy.uint8)), ValueError),
+            (lambda: lumee9.models.CRC_82_DARC.attach([1]), ValueError),
+            (lambda: lumee9.Crc.attach([1]), TypeError),
         ]
         for index, (call, exception) in enumerate(cases):
             with self.subTest(case=index), self.assertRaises(exception):

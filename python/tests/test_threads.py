@@ -59,6 +59,7 @@ def long_calls():
         ("crc", lambda: lumee9.crc(LONG, 0x1000000AF, opt_poly=table)),
         ("crc32", lambda: lumee9.crc32(LONG)),
         ("Crc.update", lambda: lumee9.new("CRC-32/ISCSI").update(LONG)),
+        ("Crc.check_codeword", lambda: lumee9.models.CRC_64_XZ.check_codeword(LONG)),
     ]
     if numpy is not None:
         rows = numpy.zeros((1 << 10, 1 << 13), dtype=numpy.uint8)
