@@ -68,7 +68,7 @@ typedef struct LumCrcModel {
     LumCrcValue start;   /* opaque: the register's start in the computing form */
     LumCrcValue stepPoly; /* opaque: the polynomial in the computing form */
     uint64_t table[256]; /* opaque: one input byte's step, in the model's bit order */
-    uint64_t foldKeys[32]; /* opaque: reserved for the carry-less folding; part filled today */
+    uint64_t foldKeys[32]; /* opaque: the carry-less folding keys (23 used, the rest zero) */
 } LumCrcModel;
 
 /* A CRC in progress: lumcrc_start, lumcrc_update any number of times,
@@ -84,7 +84,7 @@ typedef struct LumCrcState {
  * at a time: use it through lumcrc_compute_wide and lumcrc_finish_wide. */
 typedef struct LumCrcCatalogueEntry {
     const char* name;    /* e.g. "CRC-32/ISO-HDLC" */
-    const char* aliases; /* other names, comma-separated; "" when none */
+    const char* aliases; /* other names, comma-separated (crc32, crc32b and crc32c among them); "" when none */
     uint32_t width;
     uint8_t refin;
     uint8_t refout;

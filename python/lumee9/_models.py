@@ -48,15 +48,10 @@ library_models: tuple[Model, ...] = (
     Model("crc32-msb", 32, 0x104C11DB7, check=0x89A1897F, residue=0),
 )
 
-# The short names every neighbour uses (zlib, rhash's --bsd tags, SFV, 7-Zip,
-# cksum -a crc32b), which the catalogue spells otherwise.
-_COMMON_NAMES = {"CRC-32/ISO-HDLC": ("crc32", "crc32b"), "CRC-32/ISCSI": ("crc32c",)}
-
-
 def _catalogue() -> tuple[Model, ...]:
     return tuple(
         Model(name, width, poly | 1 << width, init, refin, refout, xorout, check, residue,
-              tuple(a for a in aliases.split(",") if a) + _COMMON_NAMES.get(name, ()))
+              tuple(a for a in aliases.split(",") if a))
         for name, aliases, width, poly, init, refin, refout, xorout, check, residue in _ext.catalogue()
     )
 

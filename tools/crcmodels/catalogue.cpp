@@ -18,16 +18,6 @@ std::vector<std::string> splitAliases(std::string_view list) {
     return aliases;
 }
 
-// The names every neighbour uses (zlib, rhash's --bsd tags, SFV, 7-Zip,
-// cksum -a crc32b), which the catalogue spells otherwise: aliases here, for the
-// tool and the Python package alike.
-struct CommonName {
-    const char* name;
-    const char* model;
-};
-constexpr CommonName kCommonNames[] = {
-    {"crc32", "CRC-32/ISO-HDLC"}, {"crc32b", "CRC-32/ISO-HDLC"}, {"crc32c", "CRC-32/ISCSI"}};
-
 char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 }  // namespace
@@ -55,9 +45,6 @@ const std::vector<CatalogueModel>& catalogueModels() {
         LumCrcCatalogueEntry entry;
         for (size_t i = 0; lumcrc_catalogue_entry(i, &entry) == lumcrcStatusOk; ++i) {
             list.push_back({entry, splitAliases(entry.aliases)});
-            for (const CommonName& common : kCommonNames) {
-                if (std::string_view(entry.name) == common.model) list.back().aliases.emplace_back(common.name);
-            }
         }
         return list;
     }();

@@ -32,6 +32,3 @@ size_t editDistance(std::string_view a, std::string_view b);
 std::vector<std::string> closestNames(std::string_view name, size_t count);
 
 }  // namespace lumcrcmodels
-
-// The Python extension computes through this until it moves onto liblumcrc.
-#include "model_crc.h"
