@@ -8,12 +8,16 @@ namespace lum::gf2 {
 
 constexpr uint64_t lowBits(uint32_t width) { return width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1; }
 
-// The low width bits of value in reverse order.
+// The low width bits (1 to 64) of value in reverse order: the whole word
+// reversed by swapping ever larger halves, then moved down. A CRC whose
+// output order is not its input's does this at every call.
 constexpr uint64_t reflect(uint64_t value, uint32_t width) {
-    uint64_t reversed = 0;
-    for (uint32_t i = 0; i < width; ++i) reversed |= ((value >> i) & 1) << (width - 1 - i);
-    return reversed;
+    value = ((value >> 1) & 0x5555555555555555) | ((value & 0x5555555555555555) << 1);
+    value = ((value >> 2) & 0x3333333333333333) | ((value & 0x3333333333333333) << 2);
+    value = ((value >> 4) & 0x0F0F0F0F0F0F0F0F) | ((value & 0x0F0F0F0F0F0F0F0F) << 4);
+    return __builtin_bswap64(value) >> (64 - width);
 }
+static_assert(reflect(0b0011, 4) == 0b1100 && reflect(0x1, 64) == 1ULL << 63 && reflect(0xF0F0, 4) == 0);
 
 // A residue is held in w bits: bit k is the coefficient of x^k in the normal
 // form, of x^(w-1-k) in the reflected one, so that a reflected CRC's register
