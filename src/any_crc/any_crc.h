@@ -34,15 +34,7 @@ void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, b
 bool isModel(const LumCrcModel& model);
 inline bool isWide(const LumCrcModel& model) { return model.width > kMaxWidth; }
 
-// The register after len more bytes. Models of width 1 to 64.
-uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len);
-// The same by carry-less products where foldAllowed(), for len >= kCarryLessFrom:
-// folded from kFoldFrom bytes on, below as one number. Up to 3 bytes the
-// table's steps cost less (docs/tuning.md#lumcrc-short).
-constexpr size_t kFoldFrom = 17;
-constexpr size_t kCarryLessFrom = 4;
-bool foldAllowed();
-uint64_t foldRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len);
+// The register after len more bytes of a model of width 1 to 64: advance.h.
 // The same, one bit at a time, for any width (the wide models' only path).
 LumCrcValue advanceWide(const LumCrcModel& model, LumCrcValue reg, const uint8_t* src, size_t len);
 // bits (1 to 7) more message bits from the top of byte, MSB-first models.

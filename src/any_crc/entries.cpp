@@ -1,5 +1,6 @@
 // The exported calls: each checks its arguments, then calls one computation.
 // Checks come in argument order; a failed one returns before anything is written.
+#include "advance.h"
 #include "any_crc.h"
 #include "gf2/residue_ring.h"
 
@@ -21,6 +22,12 @@ LumCrcStatus checkModel(const LumCrcModel* model, bool narrowOnly) {
 }
 
 LumCrcValue narrowValue(uint64_t low) { return {low, 0}; }
+
+// advance() for the entries a CRC's speed does not hang on: one copy out of
+// line, where the one-shot and streaming calls take it inline.
+[[gnu::noinline]] uint64_t advanceOutOfLine(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
+    return advance(model, reg, src, len);
+}
 
 }  // namespace
 
@@ -59,7 +66,7 @@ LUMCRC_API LumCrcStatus lumcrc_compute_wide(const LumCrcModel* model, const uint
     if (isWide(*model)) {
         *crc = finishWide(*model, advanceWide(*model, model->start, src, len));
     } else {
-        *crc = narrowValue(finish(*model, advance(*model, model->start.low, src, len)));
+        *crc = narrowValue(finish(*model, advanceOutOfLine(*model, model->start.low, src, len)));
     }
     return lumcrcStatusOk;
 }
@@ -70,7 +77,7 @@ LUMCRC_API LumCrcStatus lumcrc_compute_bits(const LumCrcModel* model, const uint
     if (const LumCrcStatus status = checkModel(model, true); status != lumcrcStatusOk) return status;
     if (model->refin) return lumcrcStatusBadBitOrder;
     const size_t bytes = bitLen / 8;
-    uint64_t reg = advance(*model, model->start.low, src, bytes);
+    uint64_t reg = advanceOutOfLine(*model, model->start.low, src, bytes);
     if (bitLen % 8 != 0) reg = advanceBits(*model, reg, src[bytes], static_cast<uint32_t>(bitLen % 8));
     *crc = finish(*model, reg);
     return lumcrcStatusOk;
@@ -132,7 +139,7 @@ LUMCRC_API LumCrcStatus lumcrc_check_codeword(const LumCrcModel* model, const ui
         const size_t significance = model->refin ? crcBytes - 1 - i : i;  // little-endian when reflected
         crc = (crc << 8) | stored[significance];
     }
-    const uint64_t messageReg = advance(*model, model->start.low, codeword, messageLen);
+    const uint64_t messageReg = advanceOutOfLine(*model, model->start.low, codeword, messageLen);
     *valid = fitsWidth(crc, model->width) && leavesResidue(*model, messageReg, crc) ? 1 : 0;
     return lumcrcStatusOk;
 }

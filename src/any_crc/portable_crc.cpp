@@ -1,23 +1,12 @@
-// The portable computation: a byte at a time through the model's table, in
-// its own bit order (no reversal of the input), and the bitwise steps of the
-// models wider than 64 bits and of a run's last bits; and the choice between
-// the table and the folding engine (fold_path.cpp).
+// The rest of the computation: the bitwise steps of the models wider than 64
+// bits and of a run's last bits, the finish, combining and the residue (the
+// bytes themselves go through advance.h).
 #include "any_crc.h"
 #include "gf2/residue_ring.h"
 #include "register_form.h"
 
 namespace lum::anycrc {
 namespace {
-
-uint64_t tableMsbFirst(const uint64_t (&table)[256], uint64_t reg, const uint8_t* src, size_t len) {
-    for (size_t i = 0; i < len; ++i) reg = (reg << 8) ^ table[(reg >> 56) ^ src[i]];
-    return reg;
-}
-
-uint64_t tableReflected(const uint64_t (&table)[256], uint64_t reg, const uint8_t* src, size_t len) {
-    for (size_t i = 0; i < len; ++i) reg = (reg >> 8) ^ table[(reg ^ src[i]) & 0xFF];
-    return reg;
-}
 
 // The register of an MSB-first model as a number of width bits, or of a
 // reflected one as it stands: the form the residue ring works in.
@@ -34,13 +23,6 @@ uint64_t registerOf(const LumCrcModel& model, uint64_t crc) {
 }
 
 }  // namespace
-
-// Long runs fold where the processor has carry-less products; short ones
-// and the rest take the table.
-uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
-    if (len >= kCarryLessFrom && foldAllowed()) return foldRegister(model, reg, src, len);
-    return model.refin ? tableReflected(model.table, reg, src, len) : tableMsbFirst(model.table, reg, src, len);
-}
 
 LumCrcValue advanceWide(const LumCrcModel& model, LumCrcValue reg, const uint8_t* src, size_t len) {
     WideWord wide = wideOf(reg);

@@ -1,15 +1,37 @@
-// The carry-less path of every model of width 1 to 64: the folding engine
-// walks the message with the record's wide key table, in the model's own
-// bit order, so that a reflected model's input is never reversed; up to 16
-// bytes the message is read as one number and reduced at once.
-#include <atomic>
+// The register after len more bytes for every model of width 1 to 64: the
+// engine folds the message with the record's wide key table, in the model's
+// own bit order, so that a reflected model's input is never reversed; up to
+// 16 bytes the message is read as one number and reduced at once; up to 3
+// bytes, and where the processor has no carry-less products, the byte table.
+// Inline, so that the one-shot and streaming entries reach the fold with no
+// call between (docs/tuning.md#carry-less-answer).
+#pragma once
 
-#include "any_crc.h"
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
 #include "fold/fold.h"
 #include "lumcore.h"
+#include "lumcrc.h"
 
 namespace lum::anycrc {
-namespace {
+
+// Folded from kFoldFrom bytes on, below as one number; up to 3 bytes the
+// table's steps cost less (docs/tuning.md#lumcrc-short).
+constexpr size_t kFoldFrom = 17;
+constexpr size_t kCarryLessFrom = 4;
+
+// A byte at a time through the model's table, in its own bit order.
+inline uint64_t tableMsbFirst(const uint64_t (&table)[256], uint64_t reg, const uint8_t* src, size_t len) {
+    for (size_t i = 0; i < len; ++i) reg = (reg << 8) ^ table[(reg >> 56) ^ src[i]];
+    return reg;
+}
+
+inline uint64_t tableReflected(const uint64_t (&table)[256], uint64_t reg, const uint8_t* src, size_t len) {
+    for (size_t i = 0; i < len; ++i) reg = (reg >> 8) ^ table[(reg ^ src[i]) & 0xFF];
+    return reg;
+}
 
 using fold::BitOrder;
 using simd::Vec128;
@@ -18,7 +40,7 @@ using simd::Vec128;
 // then (M + R * x^(8 len - 64)) * x^64 mod P'. Below 8 bytes R reaches past
 // M's end, and the value to reduce is M * x^64 + R * x^(8 len) instead.
 // MSB-first M is a big-endian number and R sits at the top of a block.
-uint64_t shortRegisterMsbFirst(const uint8_t* src, size_t len, uint64_t reg, const fold::Reduce64<BitOrder::kMsbFirst>& c) {
+[[gnu::always_inline]] inline uint64_t shortRegisterMsbFirst(const uint8_t* src, size_t len, uint64_t reg, const fold::Reduce64<BitOrder::kMsbFirst>& c) {
     const Vec128 regTop = simd::makeVec(reg, 0);
     if (len == 16) return fold::reduceToCrc(simd::loadBigEndian(src) ^ regTop, c);
     const Vec128 message = simd::loadShortNumber(src, len);
@@ -29,7 +51,7 @@ uint64_t shortRegisterMsbFirst(const uint8_t* src, size_t len, uint64_t reg, con
 
 // Reversed, the same values mirrored: M's bytes as they lie, at the top of a
 // block (the big-endian number's bytes reversed), and R in the low word.
-uint64_t shortRegisterLsbFirst(const uint8_t* src, size_t len, uint64_t reg, const fold::Reduce64<BitOrder::kLsbFirst>& c) {
+[[gnu::always_inline]] inline uint64_t shortRegisterLsbFirst(const uint8_t* src, size_t len, uint64_t reg, const fold::Reduce64<BitOrder::kLsbFirst>& c) {
     const Vec128 regLow = simd::fromLowWord(reg);
     if (len == 16) return fold::reduceToCrc(simd::loadUnaligned(src) ^ regLow, c);
     const Vec128 messageTop = simd::byteReverse(simd::loadShortNumber(src, len));
@@ -39,7 +61,7 @@ uint64_t shortRegisterLsbFirst(const uint8_t* src, size_t len, uint64_t reg, con
 }
 
 template <BitOrder kOrder>
-uint64_t foldedRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
+[[gnu::always_inline]] inline uint64_t foldedRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
     const fold::WideKeys<kOrder> keys{model.foldKeys};
     if (len < kFoldFrom) {
         if constexpr (kOrder == BitOrder::kLsbFirst) return shortRegisterLsbFirst(src, len, reg, keys.reduce());
@@ -58,11 +80,9 @@ uint64_t foldedRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* s
 // CRC took a fifth of a 16-byte CRC's time (docs/tuning.md#carry-less-answer).
 // Racing first callers store the same answer.
 enum class CarryLess : uint8_t { kUnknown, kAllowed, kRefused };
-constinit std::atomic<CarryLess> carryLessAnswer{CarryLess::kUnknown};
+inline constinit std::atomic<CarryLess> carryLessAnswer{CarryLess::kUnknown};
 
-}  // namespace
-
-bool foldAllowed() {
+inline bool foldAllowed() {
     CarryLess answer = carryLessAnswer.load(std::memory_order_relaxed);
     if (answer == CarryLess::kUnknown) [[unlikely]] {
         answer = ownGetFeature(lumFeatureClmul) != 0 ? CarryLess::kAllowed : CarryLess::kRefused;
@@ -71,9 +91,12 @@ bool foldAllowed() {
     return answer == CarryLess::kAllowed;
 }
 
-uint64_t foldRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
-    if (model.refin) return foldedRegister<BitOrder::kLsbFirst>(model, reg, src, len);
-    return foldedRegister<BitOrder::kMsbFirst>(model, reg, src, len);
+[[gnu::always_inline]] inline uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
+    if (len >= kCarryLessFrom && foldAllowed()) {
+        if (model.refin) return foldedRegister<BitOrder::kLsbFirst>(model, reg, src, len);
+        return foldedRegister<BitOrder::kMsbFirst>(model, reg, src, len);
+    }
+    return model.refin ? tableReflected(model.table, reg, src, len) : tableMsbFirst(model.table, reg, src, len);
 }
 
 }  // namespace lum::anycrc
