@@ -112,7 +112,7 @@ class Reader:
             if build.returncode:
                 raise BlockFailed(f"does not compile:\n{build.stdout}{build.stderr}")
             return
-        build = self.run(compiler + [str(source), "-Lbuild/lib", "-llumee9", f"-Wl,-rpath,{self.args.build}/lib",
+        build = self.run(compiler + [str(source), "-Lbuild/lib", "-llumee9", "-llumcrc", f"-Wl,-rpath,{self.args.build}/lib",
                                      "-o", str(program)])
         if build.returncode:
             raise BlockFailed(f"does not build:\n{build.stdout}{build.stderr}")
