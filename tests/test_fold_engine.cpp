@@ -52,7 +52,8 @@ constexpr auto kXzKeys = wideKeysOf<lum::fold::BitOrder::kLsbFirst>(0x42F0E1EBA9
 static_assert(kXzKeys[2] == 0xDABE95AFC7875F40 && kXzKeys[3] == 0xE05DD497CA393AE4);
 static_assert(kXzKeys[16] == 0xD7D86B2AF73DE740 && kXzKeys[17] == 0x8757D71D4FCC1000);
 static_assert(kXzKeys[lum::fold::kWideMuIndex] == 0x9C3E466C172963D5);
-static_assert(kXzKeys[lum::fold::kWidePolyIndex] == 0x92D8AF2BAF0E1E85 && kXzKeys[lum::fold::kWidePolyHasOneIndex] == ~0ULL);
+static_assert(kXzKeys[lum::fold::kWidePolyIndex] == 0x92D8AF2BAF0E1E85 &&
+              kXzKeys[lum::fold::kWidePolyHasOneIndex] == ~0ULL);
 constexpr bool msbWordsFollowTheRule() {
     constexpr auto words = wideKeysOf<lum::fold::BitOrder::kMsbFirst>(0x04C11DB7, 32);
     for (uint64_t j = 1; j < lum::fold::kWidePowers; ++j) {
@@ -107,13 +108,20 @@ struct Source {
     Kind kind;
 };
 const Source kSources[] = {
-    {"CRC16_compiled", 0x11023, Kind::kCompiled},    {"CRC16_record", 0x11023, Kind::kRecord},
-    {"CRC24A_compiled", 0x1864CFB, Kind::kCompiled}, {"CRC24C_record", 0x1B2B117, Kind::kRecord},
-    {"CRC32_compiled", 0x104C11DB7, Kind::kCompiled}, {"CRC32_record", 0x104C11DB7, Kind::kRecord},
-    {"T10DIF_compiled", 0x18BB7, Kind::kCompiled},   {"Width8_record", 0x107, Kind::kRecord},
-    {"Width32_record", 0x1F4ACFB13, Kind::kRecord},  {"CRC32_wide_msb", 0x104C11DB7, Kind::kWideMsb},
-    {"CRC32_wide_lsb", 0x104C11DB7, Kind::kWideLsb}, {"Width3_wide_msb", 0xB, Kind::kWideMsb},
-    {"Width3_wide_lsb", 0xB, Kind::kWideLsb},        {"CRC16_wide_lsb", 0x18005, Kind::kWideLsb},
+    {"CRC16_compiled", 0x11023, Kind::kCompiled},
+    {"CRC16_record", 0x11023, Kind::kRecord},
+    {"CRC24A_compiled", 0x1864CFB, Kind::kCompiled},
+    {"CRC24C_record", 0x1B2B117, Kind::kRecord},
+    {"CRC32_compiled", 0x104C11DB7, Kind::kCompiled},
+    {"CRC32_record", 0x104C11DB7, Kind::kRecord},
+    {"T10DIF_compiled", 0x18BB7, Kind::kCompiled},
+    {"Width8_record", 0x107, Kind::kRecord},
+    {"Width32_record", 0x1F4ACFB13, Kind::kRecord},
+    {"CRC32_wide_msb", 0x104C11DB7, Kind::kWideMsb},
+    {"CRC32_wide_lsb", 0x104C11DB7, Kind::kWideLsb},
+    {"Width3_wide_msb", 0xB, Kind::kWideMsb},
+    {"Width3_wide_lsb", 0xB, Kind::kWideLsb},
+    {"CRC16_wide_lsb", 0x18005, Kind::kWideLsb},
     {"Width31_wide_lsb", 0xC4C11DB7ULL, Kind::kWideLsb},
 };
 
@@ -168,8 +176,8 @@ Block loadBlockOf(const Source& s, const uint8_t* p) {
 // The model's CRC of a message in the source's bit order, as the MSB-first
 // register of the bits as they enter (a reflected CRC reads it reversed).
 uint32_t modelOf(const Source& s, const Bytes& bytes) {
-    const auto order = orderOf(s) == lum::fold::BitOrder::kLsbFirst ? lumtest::BitOrder::LsbFirst
-                                                                     : lumtest::BitOrder::MsbFirst;
+    const auto order =
+        orderOf(s) == lum::fold::BitOrder::kLsbFirst ? lumtest::BitOrder::LsbFirst : lumtest::BitOrder::MsbFirst;
     return lumtest::modelCrc(lumtest::bitsOf(bytes.data(), bytes.size(), order), s.poly);
 }
 

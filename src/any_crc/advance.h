@@ -12,10 +12,22 @@
 #include <cstdint>
 
 #include "fold/fold.h"
+#include "gf2/instruction_set.h"
 #include "lumcore.h"
 #include "lumcrc.h"
 
 namespace lum::anycrc {
+
+// Whether carry-less products may run, asked of the core library once: its
+// answer is fixed for the process, and a call into another library at every
+// CRC took a fifth of a 16-byte CRC's time (docs/tuning.md#carry-less-answer).
+// Racing first callers store the same answer.
+enum class CarryLess : uint8_t { kUnknown, kAllowed, kRefused };
+inline constinit std::atomic<CarryLess> carryLessAnswer{CarryLess::kUnknown};
+
+}  // namespace lum::anycrc
+
+namespace lum::anycrc::inline LUM_ISA {
 
 // Folded from kFoldFrom bytes on, below as one number; up to 3 bytes the
 // table's steps cost less (docs/tuning.md#lumcrc-short).
@@ -40,7 +52,8 @@ using simd::Vec128;
 // then (M + R * x^(8 len - 64)) * x^64 mod P'. Below 8 bytes R reaches past
 // M's end, and the value to reduce is M * x^64 + R * x^(8 len) instead.
 // MSB-first M is a big-endian number and R sits at the top of a block.
-[[gnu::always_inline]] inline uint64_t shortRegisterMsbFirst(const uint8_t* src, size_t len, uint64_t reg, const fold::Reduce64<BitOrder::kMsbFirst>& c) {
+[[gnu::always_inline]] inline uint64_t shortRegisterMsbFirst(const uint8_t* src, size_t len, uint64_t reg,
+                                                             const fold::Reduce64<BitOrder::kMsbFirst>& c) {
     const Vec128 regTop = simd::makeVec(reg, 0);
     if (len == 16) return fold::reduceToCrc(simd::loadBigEndian(src) ^ regTop, c);
     const Vec128 message = simd::loadShortNumber(src, len);
@@ -51,21 +64,26 @@ using simd::Vec128;
 
 // Reversed, the same values mirrored: M's bytes as they lie, at the top of a
 // block (the big-endian number's bytes reversed), and R in the low word.
-[[gnu::always_inline]] inline uint64_t shortRegisterLsbFirst(const uint8_t* src, size_t len, uint64_t reg, const fold::Reduce64<BitOrder::kLsbFirst>& c) {
+[[gnu::always_inline]] inline uint64_t shortRegisterLsbFirst(const uint8_t* src, size_t len, uint64_t reg,
+                                                             const fold::Reduce64<BitOrder::kLsbFirst>& c) {
     const Vec128 regLow = simd::fromLowWord(reg);
     if (len == 16) return fold::reduceToCrc(simd::loadUnaligned(src) ^ regLow, c);
     const Vec128 messageTop = simd::byteReverse(simd::loadShortNumber(src, len));
-    if (len >= 8) return fold::reduceToCrc(messageTop ^ simd::shiftLeftBytes(regLow, simd::shiftLeftControl(16 - len)), c);
+    if (len >= 8)
+        return fold::reduceToCrc(messageTop ^ simd::shiftLeftBytes(regLow, simd::shiftLeftControl(16 - len)), c);
     const Vec128 regShifted = simd::shiftLeftBytes(regLow, simd::shiftLeftControl(8 - len));
     return fold::reduceTimesXdToCrc(simd::highHalfDown(messageTop) ^ regShifted, c);
 }
 
 template <BitOrder kOrder>
-[[gnu::always_inline]] inline uint64_t foldedRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
+[[gnu::always_inline]] inline uint64_t foldedRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* src,
+                                                      size_t len) {
     const fold::WideKeys<kOrder> keys{model.foldKeys};
     if (len < kFoldFrom) {
-        if constexpr (kOrder == BitOrder::kLsbFirst) return shortRegisterLsbFirst(src, len, reg, keys.reduce());
-        else return shortRegisterMsbFirst(src, len, reg, keys.reduce());
+        if constexpr (kOrder == BitOrder::kLsbFirst)
+            return shortRegisterLsbFirst(src, len, reg, keys.reduce());
+        else
+            return shortRegisterMsbFirst(src, len, reg, keys.reduce());
     }
     // The register joins the message's first bits: the top word of a
     // big-endian block, the low word of a reversed one.
@@ -74,13 +92,6 @@ template <BitOrder kOrder>
     fold::dispatchByWidth(src, len, simd::loadBlock<kOrder>(src) ^ start, keys, &out);
     return out;
 }
-
-// Whether carry-less products may run, asked of the core library once: its
-// answer is fixed for the process, and a call into another library at every
-// CRC took a fifth of a 16-byte CRC's time (docs/tuning.md#carry-less-answer).
-// Racing first callers store the same answer.
-enum class CarryLess : uint8_t { kUnknown, kAllowed, kRefused };
-inline constinit std::atomic<CarryLess> carryLessAnswer{CarryLess::kUnknown};
 
 inline bool foldAllowed() {
     CarryLess answer = carryLessAnswer.load(std::memory_order_relaxed);
@@ -99,4 +110,4 @@ inline bool foldAllowed() {
     return model.refin ? tableReflected(model.table, reg, src, len) : tableMsbFirst(model.table, reg, src, len);
 }
 
-}  // namespace lum::anycrc
+}  // namespace lum::anycrc::inline LUM_ISA

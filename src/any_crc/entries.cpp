@@ -41,8 +41,8 @@ LUMCRC_API LumCrcStatus lumcrc_model_by_name(const char* name, LumCrcModel* mode
     return lumcrcStatusOk;
 }
 
-LUMCRC_API LumCrcStatus lumcrc_model_by_parameters(uint32_t width, uint64_t poly, uint64_t init, int refin,
-                                                   int refout, uint64_t xorout, LumCrcModel* model) {
+LUMCRC_API LumCrcStatus lumcrc_model_by_parameters(uint32_t width, uint64_t poly, uint64_t init, int refin, int refout,
+                                                   uint64_t xorout, LumCrcModel* model) {
     if (model == nullptr) return lumcrcStatusNullPointer;
     if (width < 1 || width > kMaxWidth) return lumcrcStatusBadWidth;
     if (!fitsWidth(poly, width) || !fitsWidth(init, width) || !fitsWidth(xorout, width)) {
@@ -90,8 +90,7 @@ LUMCRC_API LumCrcStatus lumcrc_start(const LumCrcModel* model, LumCrcState* stat
     return lumcrcStatusOk;
 }
 
-LUMCRC_API LumCrcStatus lumcrc_update(const LumCrcModel* model, LumCrcState* state, const uint8_t* src,
-                                      size_t len) {
+LUMCRC_API LumCrcStatus lumcrc_update(const LumCrcModel* model, LumCrcState* state, const uint8_t* src, size_t len) {
     if (model == nullptr || state == nullptr || missing(src, len)) return lumcrcStatusNullPointer;
     if (const LumCrcStatus status = checkModel(model, false); status != lumcrcStatusOk) return status;
     if (isWide(*model)) {

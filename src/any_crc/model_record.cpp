@@ -65,12 +65,9 @@ void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, b
     if (isWide(model)) return;  // one bit at a time: no table, no keys
     fillTable(model.stepPoly.low, refin, model.table);
     static_assert(std::size(LumCrcModel{}.foldKeys) >= fold::kWideKeyWords);
-    fold::fillWideKeys(poly.low, width, refin ? fold::BitOrder::kLsbFirst : fold::BitOrder::kMsbFirst,
-                       model.foldKeys);
+    fold::fillWideKeys(poly.low, width, refin ? fold::BitOrder::kLsbFirst : fold::BitOrder::kMsbFirst, model.foldKeys);
 }
 
-bool isModel(const LumCrcModel& model) {
-    return model.tag == kTag && model.width >= 1 && model.width <= kMaxWideWidth;
-}
+bool isModel(const LumCrcModel& model) { return model.tag == kTag && model.width >= 1 && model.width <= kMaxWideWidth; }
 
 }  // namespace lum::anycrc

@@ -52,8 +52,8 @@ LumCrcValue finishWide(const LumCrcModel& model, LumCrcValue reg) {
 // reg(A||B) = (reg(A) + init) * x^(8 lenB) + reg(B), in the register's own bit order.
 uint64_t combine(const LumCrcModel& model, uint64_t crcA, uint64_t crcB, uint64_t lenB) {
     const gf2::ResidueRing ring = gf2::ResidueRing::of(model.width, model.poly.low, model.refin);
-    const uint64_t shiftedA = ring.multiply(ringForm(model, registerOf(model, crcA) ^ model.start.low),
-                                            ring.xPowBytes(lenB));
+    const uint64_t shiftedA =
+        ring.multiply(ringForm(model, registerOf(model, crcA) ^ model.start.low), ring.xPowBytes(lenB));
     return finish(model, registerForm(model, shiftedA) ^ registerOf(model, crcB));
 }
 

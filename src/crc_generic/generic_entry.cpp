@@ -76,7 +76,8 @@ constexpr LumCRCOptPoly kT10Dif = makeOptPoly(fold::kPolyT10Dif);
 // The published operands K(k) = (x^k mod P) * x^48 that move a block on by m
 // blocks: K(128m - 48) for the low half and K(128m + 16) for the high half.
 constexpr bool advanceOperandsAre(size_t m, uint64_t lowRemainder, uint64_t highRemainder) {
-    return fold::advanceLowOperand(kT10Dif, m) == lowRemainder << 48 && fold::advanceHighOperand(kT10Dif, m) == highRemainder << 48;
+    return fold::advanceLowOperand(kT10Dif, m) == lowRemainder << 48 &&
+           fold::advanceHighOperand(kT10Dif, m) == highRemainder << 48;
 }
 static_assert(advanceOperandsAre(8, 0x9D9D, 0x7CF5));  // x^976, x^1040: eight blocks
 static_assert(advanceOperandsAre(7, 0xCEAE, 0xBFD6));  // x^848, x^912
@@ -87,7 +88,8 @@ static_assert(advanceOperandsAre(3, 0xAD18, 0xA497));  // x^336, x^400
 static_assert(advanceOperandsAre(2, 0x6EE3, 0xE7B5));  // x^208, x^272
 static_assert(advanceOperandsAre(1, 0x2D56, 0x06DF));  // x^80, x^144: one block
 // Final reduction K(80) and K(48), Barrett mu = floor(x^64 / P') and P' = P * x^16.
-static_assert(fold::operandOf(kT10Dif.powMod[1]) == 0x2D56ULL << 48 && fold::operandOf(kT10Dif.powMod[0]) == 0x1368ULL << 48);
+static_assert(fold::operandOf(kT10Dif.powMod[1]) == 0x2D56ULL << 48);
+static_assert(fold::operandOf(kT10Dif.powMod[0]) == 0x1368ULL << 48);
 static_assert(kT10Dif.mu == 0x1F65A57F8 && gf2::alignedPoly(fold::kPolyT10Dif) == 0x18BB70000);
 
 // A copy of the walk for each width: the shift 32 - width is then an
@@ -98,7 +100,6 @@ template <uint32_t kWidth>
                                             uint32_t* crcOut) {
     return optPolyCrc(src, static_cast<size_t>(len), init, fold::RecordKeys{record, 32 - kWidth}, crcOut);
 }
-
 
 // A polynomial of width kWidth that is not built in: the caller's record, or none.
 template <uint32_t kWidth>

@@ -187,15 +187,21 @@ struct Walk {
         return withConstant<V::kBlocks>(
             left, [&](auto m) __attribute__((always_inline)) {
                 constexpr size_t kBlocks = decltype(m)::value;
-                if constexpr (kBlocks == 0) return v;  // never asked for: left is at least 1
-                else return V::fold(v, key<kBlocks>(keys), last);
+                if constexpr (kBlocks == 0) {
+                    return v;  // never asked for: left is at least 1
+                } else {
+                    return V::fold(v, key<kBlocks>(keys), last);
+                }
             });
     }
 
     template <bool kTimesXd, size_t kBlocks>
     [[gnu::always_inline]] static KeyPair laneKey(const Keys& keys) {
-        if constexpr (kTimesXd) return keys.template advanceTimesXd<kBlocks>();
-        else return keys.template advance<kBlocks>();
+        if constexpr (kTimesXd) {
+            return keys.template advanceTimesXd<kBlocks>();
+        } else {
+            return keys.template advance<kBlocks>();
+        }
     }
 
     // The keys that move lane i of a register on by kBlocks - 1 - i + kAfter
@@ -225,8 +231,8 @@ struct Walk {
     template <bool kTimesXd, size_t kAfter, typename... Add>
     [[gnu::always_inline]] static Reg moveLanesToEnd(Reg v, const Keys& keys, Add... add) {
         if constexpr (Keys::kKeysInCode) {
-            return V::foldHalves(v, laneKeysToEnd<kTimesXd, kAfter>(keys),
-                                 laneKeysToEnd<kTimesXd, kAfter, true>(keys), add...);
+            return V::foldHalves(v, laneKeysToEnd<kTimesXd, kAfter>(keys), laneKeysToEnd<kTimesXd, kAfter, true>(keys),
+                                 add...);
         } else {
             return V::fold(v, laneKeysToEnd<kTimesXd, kAfter>(keys), add...);
         }
@@ -275,8 +281,7 @@ struct Walk {
             p = runPasses<kPassBytes, kFetchAhead>(
                 src, p, end, [&](size_t at) __attribute__((always_inline)) {
 #pragma GCC unroll 8
-                    for (size_t j = 0; j < kAcc; ++j)
-                        acc[j] = V::fold(acc[j], stride, load(src + at + j * kRegBytes));
+                    for (size_t j = 0; j < kAcc; ++j) acc[j] = V::fold(acc[j], stride, load(src + at + j * kRegBytes));
                 });
         }
         // Every lane straight to the end, where the keys reach any distance.
@@ -414,15 +419,14 @@ template <typename Keys>
 // block is left to fold in after the walk. Reads stay inside the message:
 // the caller's first 16 bytes, the block at src + r, and the whole blocks.
 template <typename Keys, typename FoldWhole>
-[[gnu::always_inline]] inline typename Keys::Crc finishWithWalk(const uint8_t* src, size_t n, Block first, const Keys& keys,
-                                                      FoldWhole foldWhole) {
+[[gnu::always_inline]] inline typename Keys::Crc finishWithWalk(const uint8_t* src, size_t n, Block first,
+                                                                const Keys& keys, FoldWhole foldWhole) {
     // A walk of its own for blocks that start at the first byte: with the
     // offset a constant it runs a few instructions fewer, which made 256 and
     // 512 bytes at 512 bits 3 to 5 % faster.
     const size_t r = n % 16;
-    const Block timesXd =
-        r == 0 ? foldWhole(0, first)
-               : foldWhole(r, partialFold(first, simd::loadBlock<Keys::kBitOrder>(src + r), r, keys));
+    const Block timesXd = r == 0 ? foldWhole(0, first)
+                                 : foldWhole(r, partialFold(first, simd::loadBlock<Keys::kBitOrder>(src + r), r, keys));
     return reduceTimesXdToCrc(timesXd, keys.reduce());
 }
 
@@ -453,7 +457,8 @@ template <typename V, size_t kAcc, bool kTimesXd, bool kPasses, typename Keys>
 // four registers of blocks on, two from two, one from one. The kernel files
 // instantiate it for their vector type.
 template <typename V, bool kPasses, typename Keys>
-[[gnu::always_inline]] inline typename Keys::Crc walkAndFinish(const uint8_t* src, size_t n, Block first, const Keys& keys) {
+[[gnu::always_inline]] inline typename Keys::Crc walkAndFinish(const uint8_t* src, size_t n, Block first,
+                                                               const Keys& keys) {
     static_assert(V::kBlocks * 16 <= kLeastWalkBytes, "a register of whole blocks from the first length on");
     const auto walk = [&](size_t from, Block head) __attribute__((always_inline)) {
         // The wide lanes take x^d with their keys; a single lane takes it after.

@@ -32,7 +32,8 @@ LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, ty
 // The same, for every n >= 17 while the fold width is undecided, which it
 // first decides.
 template <typename Source>
-LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut);
+LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
+                                 typename Source::Crc* crcOut);
 // 256 bits (kernel_vpclmul_avx2.cpp) and 512 bits (kernel_vpclmul_avx512.cpp),
 // for n >= kWideFrom<Keys>, and only when the fold width allows them. Below
 // two passes of its walk (kShortWalkBelow) each width has a kernel of its
@@ -88,7 +89,7 @@ using WideSources = SourceList<WideKeyTable<BitOrder::kMsbFirst>, WideKeyTable<B
 // Every source the kernels of this build serve, as lum_add_fold_kernels sets
 // for its target: each library builds only the kernels it calls.
 #if !defined(LUM_FOLD_LIBRARY_SOURCES) || !defined(LUM_FOLD_WIDE_SOURCES)
-#error "the target's kernels come from lum_add_fold_kernels, which names their sources"
+#    error "the target's kernels come from lum_add_fold_kernels, which names their sources"
 #endif
 using FoldSources = decltype(joined(std::conditional_t<LUM_FOLD_LIBRARY_SOURCES, LibrarySources, SourceList<>>{},
                                     std::conditional_t<LUM_FOLD_WIDE_SOURCES, WideSources, SourceList<>>{}));

@@ -245,7 +245,9 @@ struct RecordKeys {
     // The same keys for m = 0 to 7 as they lie in powMod, so that a register
     // of them is one load and a permute rather than a scalar for each word.
     KeyWordRun timesX32Run() const { return {record.powMod, x32()}; }
-    ReduceConstants reduce() const { return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift}; }
+    ReduceConstants reduce() const {
+        return {record.powMod[1], record.powMod[0], record.mu, record.poly << shift, shift};
+    }
 
 private:
     uint32_t x32() const { return static_cast<uint32_t>(record.poly << shift); }

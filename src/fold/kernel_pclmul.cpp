@@ -1,8 +1,8 @@
 // The 128-bit kernel: PCLMULQDQ in the AVX encoding on x86-64, PMULL on
 // AArch64, the library's own flags.
+#include "fold/fold.h"
 #include "fold/fold_engine.h"
 #include "fold/fold_kernels.h"
-#include "fold/fold.h"
 #include "fold/vec128.h"
 
 namespace lum::fold {
@@ -18,7 +18,8 @@ LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, ty
 // bits; the next may fold wider. A function of its own, so that the walks
 // call nothing and keep no frame.
 template <typename Source>
-LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut) {
+LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
+                                 typename Source::Crc* crcOut) {
     decideFoldWidth();
     return kernel128(src, n, first, source, crcOut);
 }

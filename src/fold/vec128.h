@@ -6,11 +6,11 @@
 #pragma once
 
 #if defined(__x86_64__)
-#include "fold/vec128_x86.h"
+#    include "fold/vec128_x86.h"
 #elif defined(__aarch64__)
-#include "fold/vec128_neon.h"
+#    include "fold/vec128_neon.h"
 #else
-#error "carry-less folding is built for x86-64 and AArch64"
+#    error "carry-less folding is built for x86-64 and AArch64"
 #endif
 
 #include <cstddef>

@@ -39,9 +39,7 @@ struct ResidueRing {
         return ((a << 1) & lowBits(width)) ^ (carry ? poly : 0);
     }
 
-    constexpr bool coefficient(uint64_t a, uint32_t k) const {
-        return (a >> (reflected ? width - 1 - k : k)) & 1;
-    }
+    constexpr bool coefficient(uint64_t a, uint32_t k) const { return (a >> (reflected ? width - 1 - k : k)) & 1; }
 
     // a * b mod P, Horner's rule over a's coefficients from the top.
     constexpr uint64_t multiply(uint64_t a, uint64_t b) const {
