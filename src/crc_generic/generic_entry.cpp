@@ -125,10 +125,11 @@ template <uint32_t kWidth>
     }
 }
 
-// The kernel of a compiled polynomial, its constants in the code. Built-ins
-// never look at the caller's record.
+// The kernel of a compiled polynomial, its constants in the code, inline in
+// the compare that leads to it. Built-ins never look at the caller's record.
 template <uint64_t kPoly>
-LumStatus compiledPolyCrc(const uint8_t* src, int32_t len, uint32_t init, uint32_t* crcOut) {
+[[gnu::always_inline]] inline LumStatus compiledPolyCrc(const uint8_t* src, int32_t len, uint32_t init,
+                                                        uint32_t* crcOut) {
     return optPolyCrc(src, static_cast<size_t>(len), init, fold::CompiledKeys<kPoly>{}, crcOut);
 }
 
