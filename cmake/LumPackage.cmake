@@ -11,13 +11,13 @@ include(CMakePackageConfigHelpers)
 set(LUM_CMAKE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/lumee9)
 
 # Installed files find each other by relative paths, wherever the tree is put:
-# the library finds the core beside itself, the tool finds both from bin/. In
+# the libraries find the core beside themselves, the tool finds them from bin/. In
 # /usr the loader finds them anyway, and distributions want no rpath there.
 file(RELATIVE_PATH lib_from_bin /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
 file(RELATIVE_PATH LUM_PREFIX_FROM_PCDIR /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" LUM_PREFIX_FROM_PCDIR "${LUM_PREFIX_FROM_PCDIR}")
 if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
-  set_target_properties(lumee9 PROPERTIES INSTALL_RPATH "$ORIGIN")
+  set_target_properties(lumee9 lumcrc_library PROPERTIES INSTALL_RPATH "$ORIGIN")
   if(TARGET lumcrc)
     set_target_properties(lumcrc PROPERTIES INSTALL_RPATH "$ORIGIN/${lib_from_bin}")
   endif()
