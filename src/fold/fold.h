@@ -61,7 +61,7 @@ FoldWidth cappedFoldWidth(FoldWidth supported, const char* disabledList);
 // The width allowed, decided once and kept in the cache below.
 FoldWidth decideFoldWidth();
 
-// The one value the library keeps between calls. Racing first callers compute
+// The one value the engine keeps between calls. Racing first callers compute
 // the same answer, so a relaxed load and store are enough; it never changes a result.
 inline constinit std::atomic<FoldWidth> allowedFoldWidthCache{FoldWidth::kUnknown};
 
@@ -72,10 +72,6 @@ inline FoldWidth allowedFoldWidth() {
     const FoldWidth width = cachedFoldWidth();
     return width != FoldWidth::kUnknown ? width : decideFoldWidth();
 }
-
-}  // namespace lum::fold
-
-namespace lum::fold {
 
 // What a folding call of n >= 17 bytes runs: the few blocks inline, or one
 // of the kernels of fold_kernels.h.

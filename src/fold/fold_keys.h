@@ -1,6 +1,7 @@
 // Where the folding engine takes its constants from: compiled in for a
 // polynomial, derived by rule when the library is built, or read at run time
-// from a caller's optimised-polynomial record, whose layout is set here.
+// from a caller's optimised-polynomial record or from a wide key table (any
+// width to 64, either bit order), whose layouts are set here.
 #pragma once
 
 #include <cstddef>
@@ -284,7 +285,7 @@ constexpr void fillWideKeys(uint64_t poly, uint32_t width, BitOrder order, uint6
         }
     }
     // Reversed, the x^64 terms stay and the constant terms drop: the reversed
-    // product's extra x (see reduceWideToRegister).
+    // product's extra x (see reduceTimesXdToCrc in fold_engine.h).
     constexpr uint64_t kTop = uint64_t{1} << 63;
     words[kWideMuIndex] = reflected ? gf2::reflect(kTop | mu >> 1, 64) : mu;
     words[kWidePolyIndex] = reflected ? gf2::reflect(kTop | aligned >> 1, 64) : aligned;
