@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gf2/residue_ring.h"
 #include "lumcrc.h"
 
 namespace lum::anycrc {
@@ -40,9 +41,19 @@ LumCrcValue advanceWide(const LumCrcModel& model, LumCrcValue reg, const uint8_t
 // bits (1 to 7) more message bits from the top of byte, MSB-first models.
 uint64_t advanceBits(const LumCrcModel& model, uint64_t reg, uint8_t byte, uint32_t bits);
 
-// A register's CRC: reflected if refout, XORed with xorout. And without xorout.
-uint64_t finish(const LumCrcModel& model, uint64_t reg);
-uint64_t unxoredOutput(const LumCrcModel& model, uint64_t reg);
+// The register of an MSB-first model as a number of width bits, or of a
+// reflected one as it stands: the form the residue ring works in.
+inline uint64_t ringForm(const LumCrcModel& model, uint64_t reg) {
+    return model.refin ? reg : reg >> (64 - model.width);
+}
+
+// A register's CRC: reflected if refout, XORed with xorout. And without
+// xorout. Inline: every CRC ends here.
+inline uint64_t unxoredOutput(const LumCrcModel& model, uint64_t reg) {
+    const uint64_t value = ringForm(model, reg);
+    return model.refin != model.refout ? gf2::reflect(value, model.width) : value;
+}
+inline uint64_t finish(const LumCrcModel& model, uint64_t reg) { return unxoredOutput(model, reg) ^ model.xorout.low; }
 LumCrcValue finishWide(const LumCrcModel& model, LumCrcValue reg);
 
 // The CRC of A||B from those of A and B (below 2^width) and B's length.

@@ -1,6 +1,6 @@
 // The rest of the computation: the bitwise steps of the models wider than 64
-// bits and of a run's last bits, the finish, combining and the residue (the
-// bytes themselves go through advance.h).
+// bits and of a run's last bits, the wide finish, combining and the residue
+// (the bytes themselves go through advance.h, the finish is inline in any_crc.h).
 #include "any_crc.h"
 #include "gf2/residue_ring.h"
 #include "register_form.h"
@@ -8,9 +8,7 @@
 namespace lum::anycrc {
 namespace {
 
-// The register of an MSB-first model as a number of width bits, or of a
-// reflected one as it stands: the form the residue ring works in.
-uint64_t ringForm(const LumCrcModel& model, uint64_t reg) { return model.refin ? reg : reg >> (64 - model.width); }
+// A value of the residue ring back in the register's computing form (ringForm's inverse).
 uint64_t registerForm(const LumCrcModel& model, uint64_t value) {
     return model.refin ? value : value << (64 - model.width);
 }
@@ -35,13 +33,6 @@ uint64_t advanceBits(const LumCrcModel& model, uint64_t reg, uint8_t byte, uint3
     for (uint32_t i = 0; i < bits; ++i) reg = stepBit<uint64_t>(reg, model.stepPoly.low, false, (byte >> (7 - i)) & 1);
     return reg;
 }
-
-uint64_t unxoredOutput(const LumCrcModel& model, uint64_t reg) {
-    const uint64_t value = ringForm(model, reg);
-    return model.refin != model.refout ? gf2::reflect(value, model.width) : value;
-}
-
-uint64_t finish(const LumCrcModel& model, uint64_t reg) { return unxoredOutput(model, reg) ^ model.xorout.low; }
 
 LumCrcValue finishWide(const LumCrcModel& model, LumCrcValue reg) {
     WideWord value = model.refin ? wideOf(reg) : wideOf(reg) >> (kWideBits - model.width);
