@@ -17,18 +17,8 @@ if [ $# -ne 2 ]; then
   exit 2
 fi
 commit=$1
-out=$2
-repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
-git -C "$repo" rev-parse --verify --quiet "$commit^{commit}" >/dev/null || {
-  echo "$0: no such commit: $commit" >&2
-  exit 2
-}
-
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-rm -rf "$out/src"
-mkdir -p "$out/src"
-git -C "$repo" archive "$commit" | tar -x -C "$out/src"
+source "$(dirname "$0")/unpack_commit.sh"
+unpack_commit "$commit" "$2"
 
 # The platform sets the suffix in project(); this runs right after it.
 echo 'set(CMAKE_SHARED_LIBRARY_SUFFIX .baseline.so)' >"$out/suffix.cmake"

@@ -17,19 +17,11 @@ if [ $# -lt 2 ] || [ $# -gt 3 ]; then
   exit 2
 fi
 commit=$1
-out=$2
 patch=${3:+$(realpath "$3")}
-repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
-git -C "$repo" rev-parse --verify --quiet "$commit^{commit}" >/dev/null || {
-  echo "$0: no such commit: $commit" >&2
-  exit 2
-}
-
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-rm -rf "$out/src" "$out/lib"
-mkdir -p "$out/src" "$out/lib"
-git -C "$repo" archive "$commit" | tar -x -C "$out/src"
+source "$(dirname "$0")/unpack_commit.sh"
+unpack_commit "$commit" "$2"
+rm -rf "$out/lib"
+mkdir -p "$out/lib"
 cd "$out/src"
 if [ -n "$patch" ]; then
   patch -p1 --forward --silent <"$patch"
