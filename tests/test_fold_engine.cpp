@@ -37,6 +37,7 @@ static_assert(lum::gf2::xPowMod(2, 0xB) == 0x4);       // below the degree: x^2 
 static_assert(lum::gf2::xPowMod(3, 0xB) == 0x3);       // x^3 = x + 1  mod x^3+x+1
 static_assert(lum::gf2::xPowQuotient(4, 0xB) == 0x2);  // x^4 = x * (x^3+x+1) + x^2+x
 static_assert(lum::gf2::clmul64(0x3, 0x3) == 0x5);     // (x+1)^2 = x^2+1
+static_assert(lum::gf2::x128QuotientOfDegree64(1) == 1);  // x^128 = (x^64 + 1)(x^64 + 1) + 1
 
 // A wide key table against published values: ISA-L's folding and Barrett
 // constants for the reflected CRC-64 of ECMA-182 (CRC-64/XZ) are the reversed

@@ -274,16 +274,8 @@ constexpr void fillWideKeys(uint64_t poly, uint32_t width, BitOrder order, uint6
         if (j == 32) words[kWideStrideIndex] = power;  // x^2048
     }
     words[kWideStrideIndex + 1] = power;  // x^2112
-    // floor(x^128 / P') = x^64 + mu, by long division from x^128 = x^64 * x^64.
-    uint64_t remainder = aligned, mu = 0;
-    for (int bit = 63; bit >= 0; --bit) {
-        const bool carry = remainder >> 63;
-        remainder <<= 1;
-        if (carry) {
-            remainder ^= aligned;
-            mu |= uint64_t{1} << bit;
-        }
-    }
+    // floor(x^128 / P') = x^64 + mu.
+    const uint64_t mu = gf2::x128QuotientOfDegree64(aligned);
     // Reversed, the x^64 terms stay and the constant terms drop: the reversed
     // product's extra x (see reduceTimesXdToCrc in fold_engine.h).
     constexpr uint64_t kTop = uint64_t{1} << 63;

@@ -43,6 +43,23 @@ constexpr uint64_t xPowQuotient(unsigned e, uint64_t p) {
     return quotient;
 }
 
+// floor(x^128 / P) less its x^64 term, for P = x^64 + low: the Barrett
+// constant of a degree-64 modulus, by long division from x^128 = x^64 * x^64
+// (x^64 itself is `low` modulo P).
+constexpr uint64_t x128QuotientOfDegree64(uint64_t low) {
+    uint64_t remainder = low;
+    uint64_t quotient = 0;
+    for (int bit = 63; bit >= 0; --bit) {
+        const bool carry = remainder >> 63;
+        remainder <<= 1;
+        if (carry) {
+            remainder ^= low;
+            quotient |= uint64_t{1} << bit;
+        }
+    }
+    return quotient;
+}
+
 // Carry-less product of two polynomials whose product fits in 64 bits.
 constexpr uint64_t clmul64(uint64_t a, uint64_t b) {
     uint64_t product = 0;
