@@ -4,7 +4,8 @@
 // 16 bytes the message is read as one number and reduced at once; up to 3
 // bytes, and where the processor has no carry-less products, the byte table.
 // Inline, so that the one-shot and streaming entries reach the fold with no
-// call between (docs/tuning.md#carry-less-answer).
+// call between (docs/tuning.md#carry-less-answer); below the engine's kernels
+// they call nothing at all, and so keep no frame (docs/tuning.md#lumcrc-leaf).
 #pragma once
 
 #include <atomic>
@@ -29,9 +30,9 @@ inline constinit std::atomic<CarryLess> carryLessAnswer{CarryLess::kUnknown};
 
 namespace lum::anycrc::inline LUM_ISA {
 
-// Folded from kFoldFrom bytes on, below as one number; up to 3 bytes the
-// table's steps cost less (docs/tuning.md#lumcrc-short).
-constexpr size_t kFoldFrom = 17;
+// Folded from the engine's kFoldFrom bytes on, below as one number; up to 3
+// bytes the table's steps cost less (docs/tuning.md#lumcrc-short).
+using fold::kFoldFrom;
 constexpr size_t kCarryLessFrom = 4;
 
 // A byte at a time through the model's table, in its own bit order.
@@ -75,11 +76,29 @@ using simd::Vec128;
     return fold::reduceTimesXdToCrc(simd::highHalfDown(messageTop) ^ regShifted, c);
 }
 
-template <BitOrder kOrder>
+// The roads a call may take. kInline: the table's lengths, and those below
+// the engine's kernels once carry-less products are known to be allowed; it
+// calls nothing, so an entry that takes it inline keeps no frame. kKernel:
+// from the kernels' length on, allowed. kAny: every call, the processor
+// asked on the first. An entry reaches the last two with a jump.
+enum class Road : uint8_t { kInline, kKernel, kAny };
+
+// The first length at which the engine calls a kernel, the same in both bit orders.
+constexpr size_t kKernelFrom = fold::kKernelFrom<fold::WideKeys<BitOrder::kMsbFirst>>;
+static_assert(kKernelFrom == fold::kKernelFrom<fold::WideKeys<BitOrder::kLsbFirst>>);
+
+inline Road roadFor(size_t len) {
+    if (len < kCarryLessFrom) return Road::kInline;
+    if (carryLessAnswer.load(std::memory_order_relaxed) != CarryLess::kAllowed) [[unlikely]] return Road::kAny;
+    return len < kKernelFrom ? Road::kInline : Road::kKernel;
+}
+
+// len >= kCarryLessFrom, on a road that has carry-less products.
+template <BitOrder kOrder, Road kRoad>
 [[gnu::always_inline]] inline uint64_t foldedRegister(const LumCrcModel& model, uint64_t reg, const uint8_t* src,
                                                       size_t len) {
     const fold::WideKeys<kOrder> keys{model.foldKeys};
-    if (len < kFoldFrom) {
+    if (kRoad != Road::kKernel && len < kFoldFrom) {
         if constexpr (kOrder == BitOrder::kLsbFirst)
             return shortRegisterLsbFirst(src, len, reg, keys.reduce());
         else
@@ -88,8 +107,10 @@ template <BitOrder kOrder>
     // The register joins the message's first bits: the top word of a
     // big-endian block, the low word of a reversed one.
     const Vec128 start = kOrder == BitOrder::kLsbFirst ? simd::fromLowWord(reg) : simd::makeVec(reg, 0);
+    const Vec128 first = simd::loadBlock<kOrder>(src) ^ start;
+    if constexpr (kRoad == Road::kInline) return fold::foldBelowKernels(src, len, first, keys);
     uint64_t out = 0;
-    fold::dispatchByWidth(src, len, simd::loadBlock<kOrder>(src) ^ start, keys, &out);
+    fold::dispatchByWidth(src, len, first, keys, &out);
     return out;
 }
 
@@ -102,10 +123,15 @@ inline bool foldAllowed() {
     return answer == CarryLess::kAllowed;
 }
 
-[[gnu::always_inline]] inline uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
-    if (len >= kCarryLessFrom && foldAllowed()) {
-        if (model.refin) return foldedRegister<BitOrder::kLsbFirst>(model, reg, src, len);
-        return foldedRegister<BitOrder::kMsbFirst>(model, reg, src, len);
+// The register after len more bytes, on a road roadFor gave for len (any
+// length for kAny).
+template <Road kRoad = Road::kAny>
+[[gnu::always_inline]] inline uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src,
+                                               size_t len) {
+    const bool folds = kRoad == Road::kKernel || (len >= kCarryLessFrom && (kRoad == Road::kInline || foldAllowed()));
+    if (folds) {
+        if (model.refin) return foldedRegister<BitOrder::kLsbFirst, kRoad>(model, reg, src, len);
+        return foldedRegister<BitOrder::kMsbFirst, kRoad>(model, reg, src, len);
     }
     return model.refin ? tableReflected(model.table, reg, src, len) : tableMsbFirst(model.table, reg, src, len);
 }

@@ -23,10 +23,29 @@ LumCrcStatus checkModel(const LumCrcModel* model, bool narrowOnly) {
 
 LumCrcValue narrowValue(uint64_t low) { return {low, 0}; }
 
-// advance() for the entries a CRC's speed does not hang on: one copy out of
-// line, where the one-shot and streaming calls take it inline.
+// advance() out of line: for the entries a CRC's speed does not hang on, and
+// for the roads the one-shot and streaming calls do not take inline, which
+// they reach with a jump. The one-shot call's copies finish the CRC with no
+// second call between (docs/tuning.md#lumcrc-leaf).
 [[gnu::noinline]] uint64_t advanceOutOfLine(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
     return advance(model, reg, src, len);
+}
+template <Road kRoad>
+[[gnu::noinline]] LumCrcStatus computeOutOfLine(const LumCrcModel& model, const uint8_t* src, size_t len,
+                                                uint64_t* crc) {
+    *crc = finish(model, advance<kRoad>(model, model.start.low, src, len));
+    return lumcrcStatusOk;
+}
+template <Road kRoad>
+[[gnu::noinline]] LumCrcStatus updateOutOfLine(const LumCrcModel& model, LumCrcState* state, const uint8_t* src,
+                                               size_t len) {
+    state->low = advance<kRoad>(model, state->low, src, len);
+    return lumcrcStatusOk;
+}
+[[gnu::noinline]] LumCrcStatus updateWide(const LumCrcModel& model, LumCrcState* state, const uint8_t* src, size_t len) {
+    const LumCrcValue reg = advanceWide(model, {state->low, state->high}, src, len);
+    *state = {reg.low, reg.high};
+    return lumcrcStatusOk;
 }
 
 }  // namespace
@@ -55,8 +74,16 @@ LUMCRC_API LumCrcStatus lumcrc_model_by_parameters(uint32_t width, uint64_t poly
 LUMCRC_API LumCrcStatus lumcrc_compute(const LumCrcModel* model, const uint8_t* src, size_t len, uint64_t* crc) {
     if (model == nullptr || missing(src, len) || crc == nullptr) return lumcrcStatusNullPointer;
     if (const LumCrcStatus status = checkModel(model, true); status != lumcrcStatusOk) return status;
-    *crc = finish(*model, advance(*model, model->start.low, src, len));
-    return lumcrcStatusOk;
+    switch (roadFor(len)) {
+        case Road::kInline:
+            *crc = finish(*model, advance<Road::kInline>(*model, model->start.low, src, len));
+            return lumcrcStatusOk;
+        case Road::kKernel:
+            return computeOutOfLine<Road::kKernel>(*model, src, len, crc);
+        case Road::kAny:
+            break;
+    }
+    return computeOutOfLine<Road::kAny>(*model, src, len, crc);
 }
 
 LUMCRC_API LumCrcStatus lumcrc_compute_wide(const LumCrcModel* model, const uint8_t* src, size_t len,
@@ -93,13 +120,17 @@ LUMCRC_API LumCrcStatus lumcrc_start(const LumCrcModel* model, LumCrcState* stat
 LUMCRC_API LumCrcStatus lumcrc_update(const LumCrcModel* model, LumCrcState* state, const uint8_t* src, size_t len) {
     if (model == nullptr || state == nullptr || missing(src, len)) return lumcrcStatusNullPointer;
     if (const LumCrcStatus status = checkModel(model, false); status != lumcrcStatusOk) return status;
-    if (isWide(*model)) {
-        const LumCrcValue reg = advanceWide(*model, {state->low, state->high}, src, len);
-        *state = {reg.low, reg.high};
-    } else {
-        state->low = advance(*model, state->low, src, len);
+    if (isWide(*model)) return updateWide(*model, state, src, len);
+    switch (roadFor(len)) {
+        case Road::kInline:
+            state->low = advance<Road::kInline>(*model, state->low, src, len);
+            return lumcrcStatusOk;
+        case Road::kKernel:
+            return updateOutOfLine<Road::kKernel>(*model, state, src, len);
+        case Road::kAny:
+            break;
     }
-    return lumcrcStatusOk;
+    return updateOutOfLine<Road::kAny>(*model, state, src, len);
 }
 
 LUMCRC_API LumCrcStatus lumcrc_finish(const LumCrcModel* model, const LumCrcState* state, uint64_t* crc) {

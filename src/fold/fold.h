@@ -1,6 +1,9 @@
 // The folding engine's front door: what a client calls, and the road from it.
 //
-//   dispatchByWidth(src, n, first, keys, crcOut)   n >= 17: stores the CRC, returns lumStatusOk
+//   dispatchByWidth(src, n, first, keys, crcOut)   n >= kFoldFrom (17): stores the CRC,
+//                                                  returns lumStatusOk
+//   foldBelowKernels(src, n, first, keys)          the same below kKernelFrom<Keys>,
+//                                                  inline: returns the CRC
 //     keys: CompiledKeys<P> for a polynomial of compiled_polys.h (every key a
 //           constant of the build), RecordKeys{record, 32 - width} for a
 //           caller's optimised-polynomial record, or WideKeys<order>{table}
@@ -73,7 +76,7 @@ inline FoldWidth allowedFoldWidth() {
     return width != FoldWidth::kUnknown ? width : decideFoldWidth();
 }
 
-// What a folding call of n >= 17 bytes runs: the few blocks inline, or one
+// What a folding call of n >= kFoldFrom bytes runs: the few blocks inline, or one
 // of the kernels of fold_kernels.h.
 enum class Kernel : uint8_t { kFewBlocks, k128, kDecidingWidth, k256Short, k256, k512Short, k512 };
 
@@ -81,7 +84,7 @@ enum class Kernel : uint8_t { kFewBlocks, k128, kDecidingWidth, k256Short, k256,
 
 namespace lum::fold::inline LUM_ISA {
 
-// The kernel for n >= 17 bytes at a fold width: a pure function of the two,
+// The kernel for n >= kFoldFrom bytes at a fold width: a pure function of the two,
 // so that a table can pin it. The widest first: one comparison reaches it,
 // and its flags the next. Until the width is decided a kernel of its own
 // decides it and folds at 128 bits.
@@ -95,7 +98,19 @@ constexpr Kernel kernelFor(FoldWidth width, size_t n) {
     return n >= k128WalkFrom ? Kernel::k128 : Kernel::kFewBlocks;
 }
 
-// Stores the CRC of src[0..n), n >= 17, block 0 replaced by `first`, and
+// The CRC of src[0..n), kFoldFrom <= n < kKernelFrom<Keys>, block 0 replaced
+// by `first`: block by block, inline, calling nothing, so that a client that
+// must finish the CRC itself keeps no frame for these lengths.
+template <typename Keys>
+[[gnu::always_inline]] inline typename Keys::Crc foldBelowKernels(const uint8_t* src, size_t n, Block first,
+                                                                  const Keys& keys) {
+    static_assert(kKernelFrom<Keys> <= 16 * kMostFewBlocks + 16, "below the kernels, few blocks");
+    return finishWithWalk(src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
+        return blockTimesXd(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
+    });
+}
+
+// Stores the CRC of src[0..n), n >= kFoldFrom, block 0 replaced by `first`, and
 // returns lumStatusOk: through the kernel kernelFor chooses, each reached by
 // a jump; short messages inline, so that this code calls nothing and keeps
 // no frame. Every kernel gives the same CRC.
@@ -126,11 +141,7 @@ template <typename Keys>
         case Kernel::kFewBlocks:
             break;
     }
-    static_assert(k128WalkFrom <= 16 * kMostFewBlocks + 16, "below the 128-bit kernel, few blocks");
-    *crcOut = finishWithWalk(
-        src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
-            return blockTimesXd(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
-        });
+    *crcOut = foldBelowKernels(src, n, first, keys);
     return lumStatusOk;
 }
 

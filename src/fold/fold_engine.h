@@ -411,7 +411,7 @@ template <typename Keys>
     return acc;
 }
 
-// The CRC of src[0..n), n >= 17, with its first 16 bytes replaced by `first`,
+// The CRC of src[0..n), n >= kFoldFrom, with its first 16 bytes replaced by `first`,
 // from `foldWhole(from, head)`: the whole blocks of src[from..n) with the
 // first replaced by `head`, folded and times x^d (fold_engine.h). The blocks
 // are counted back from the last byte, so that they end with it: the

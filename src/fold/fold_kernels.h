@@ -20,7 +20,11 @@ namespace lum::fold {
 
 using Block = simd::Vec128;
 
-// Store the CRC of src[0..n), n >= 17, block 0 replaced by `first`
+// The engine folds from 17 bytes: a shorter message is one block or less,
+// which a client reduces as it is (reduceToCrc and its kin, fold_engine.h).
+inline constexpr size_t kFoldFrom = 17;
+
+// Store the CRC of src[0..n), n >= kFoldFrom, block 0 replaced by `first`
 // (fold_engine.h), and return lumStatusOk: the whole computation, walk, last
 // bytes, reduction and store, so that callers reach them with a jump and keep
 // no frame. Each walks with the number of accumulators that suits n, and
@@ -29,7 +33,7 @@ using Block = simd::Vec128;
 // 128 bits (kernel_pclmul.cpp), for n >= k128WalkFrom.
 template <typename Source>
 LumStatus kernel128(const uint8_t* src, size_t n, Block first, Source source, typename Source::Crc* crcOut);
-// The same, for every n >= 17 while the fold width is undecided, which it
+// The same, for every n >= kFoldFrom while the fold width is undecided, which it
 // first decides.
 template <typename Source>
 LumStatus kernel128DecidingWidth(const uint8_t* src, size_t n, Block first, Source source,
@@ -66,8 +70,11 @@ inline constexpr size_t kWideFromCompiled = 64 + 16;
 template <typename Keys>
 inline constexpr size_t kWideFrom = Keys::kKeysInCode ? kWideFromCompiled : k128WalkFrom;
 // The shortest message a kernel is handed: while the width is undecided,
-// the 128-bit walk takes what a wide one would have.
+// the 128-bit walk takes what a wide one would have. For one source of keys,
+// the first length at which one is called.
 inline constexpr size_t kFewestKernelBytes = std::min(kWideFromCompiled, k128WalkFrom);
+template <typename Keys>
+inline constexpr size_t kKernelFrom = std::min(kWideFrom<Keys>, k128WalkFrom);
 #if defined(__x86_64__)
 inline constexpr bool kWideWalks = true;
 #else
