@@ -12,7 +12,11 @@ namespace {
 bool fitsWidth(uint64_t value, uint32_t width) { return (value & ~lowBits(width)) == 0; }
 
 // A source of no bytes may be null, as an empty vector's data() is: nothing is read.
-bool missing(const uint8_t* src, size_t len) { return src == nullptr && len != 0; }
+// Rare, so tested apart: a null pointer first, then its length.
+bool missing(const uint8_t* src, size_t len) {
+    if (src == nullptr) [[unlikely]] return len != 0;
+    return false;
+}
 
 // A record's own checks, and whether it is one of width 1 to 64.
 LumCrcStatus checkModel(const LumCrcModel* model, bool narrowOnly) {
