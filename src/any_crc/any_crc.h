@@ -31,8 +31,18 @@ const CatalogueRow* findRow(const char* name);
 // Fills a record whose parameters have been checked (width 1 to 128).
 void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, bool refout, LumCrcValue xorout,
                LumCrcModel& model);
-// Whether the record was filled by fillModel (and not changed since in its tag or width).
-bool isModel(const LumCrcModel& model);
+// "LCRC": a record this library filled. A record it did not fill is refused
+// before its table is read, though any contents would only give a wrong CRC.
+constexpr uint32_t kModelTag = 0x4352434CU;
+// Whether the record was filled by fillModel (and not changed since in its
+// tag or width), and whether it is one of width 1 to 64: the common case, in
+// one test of each field.
+inline bool isModel(const LumCrcModel& model) {
+    return model.tag == kModelTag && model.width >= 1 && model.width <= kMaxWideWidth;
+}
+inline bool isNarrowModel(const LumCrcModel& model) {
+    return model.tag == kModelTag && model.width - 1 < kMaxWidth;
+}
 inline bool isWide(const LumCrcModel& model) { return model.width > kMaxWidth; }
 
 // The register after len more bytes of a model of width 1 to 64: advance.h.

@@ -20,6 +20,7 @@ bool missing(const uint8_t* src, size_t len) {
 
 // A record's own checks, and whether it is one of width 1 to 64.
 LumCrcStatus checkModel(const LumCrcModel* model, bool narrowOnly) {
+    if (isNarrowModel(*model)) return lumcrcStatusOk;
     if (!isModel(*model)) return lumcrcStatusBadModel;
     if (narrowOnly && isWide(*model)) return lumcrcStatusBadWidth;
     return lumcrcStatusOk;

@@ -10,9 +10,6 @@
 namespace lum::anycrc {
 namespace {
 
-// "LCRC": a record this library filled. A record it did not fill is refused
-// before its table is read, though any contents would only give a wrong CRC.
-constexpr uint32_t kTag = 0x4352434CU;
 
 // A value of the register, unreflected, in the computing form of a word of
 // wordBits: MSB-first at the top of the word, reflected at its bottom.
@@ -51,7 +48,7 @@ void fillResidue(LumCrcModel& model) {
 void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, bool refout, LumCrcValue xorout,
                LumCrcModel& model) {
     std::memset(&model, 0, sizeof model);
-    model.tag = kTag;
+    model.tag = kModelTag;
     model.width = width;
     model.refin = refin;
     model.refout = refout;
@@ -68,6 +65,5 @@ void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, b
     fold::fillWideKeys(poly.low, width, refin ? fold::BitOrder::kLsbFirst : fold::BitOrder::kMsbFirst, model.foldKeys);
 }
 
-bool isModel(const LumCrcModel& model) { return model.tag == kTag && model.width >= 1 && model.width <= kMaxWideWidth; }
 
 }  // namespace lum::anycrc
