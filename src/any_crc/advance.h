@@ -8,11 +8,13 @@
 // they call nothing at all, and so keep no frame (docs/tuning.md#lumcrc-leaf).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
 #include "fold/fold.h"
+#include "gf2/message_number.h"
 #include "gf2/instruction_set.h"
 #include "lumcore.h"
 #include "lumcrc.h"
@@ -49,31 +51,62 @@ inline uint64_t tableReflected(const uint64_t (&table)[256], uint64_t reg, const
 using fold::BitOrder;
 using simd::Vec128;
 
+// 4 to 16 message bytes are read as two words of kWord (8 or 4) bytes, the
+// first and the last, which overlap below 16; one shuffle per length puts every
+// message byte m where its reduction wants it, destination(m, len), and
+// zeroes the rest. A byte read twice is taken from the first word, over
+// which the register may go. No branch and no general register depend on the
+// length but the table's index (docs/tuning.md#lumcrc-short-shuffles).
+struct alignas(16) ShortControl {
+    uint8_t bytes[16];
+};
+template <size_t kWord, size_t kLongest, typename Destination>
+constexpr std::array<ShortControl, kLongest - kWord + 1> shortControls(Destination destination) {
+    std::array<ShortControl, kLongest - kWord + 1> controls{};
+    for (size_t len = kWord; len <= kLongest; ++len) {
+        ShortControl& control = controls[len - kWord];
+        for (uint8_t& byte : control.bytes) byte = 0x80;
+        for (size_t m = 0; m < len; ++m) {
+            const size_t source = m < kWord ? m : kWord + m - (len - kWord);
+            control.bytes[destination(m, len)] = static_cast<uint8_t>(source);
+        }
+    }
+    return controls;
+}
+template <size_t kWord>
+Vec128 shortWords(const uint8_t* src, size_t len, uint64_t overFirst) {
+    if constexpr (kWord == 8) return simd::makeVec(readLittleEndian<8>(src + len - 8), readLittleEndian<8>(src) ^ overFirst);
+    return simd::fromLowWord((readLittleEndian<4>(src) | readLittleEndian<4>(src + len - 4) << 32) ^ overFirst);
+}
+template <size_t kWord, size_t kCount>
+Vec128 placed(Vec128 words, const std::array<ShortControl, kCount>& controls, size_t len) {
+    return simd::shuffleBytes(words, simd::loadUnaligned(controls[len - kWord].bytes));
+}
+
 // The register R joins the message M's first bits; the register after M is
 // then (M + R * x^(8 len - 64)) * x^64 mod P'. Below 8 bytes R reaches past
 // M's end, and the value to reduce is M * x^64 + R * x^(8 len) instead.
-// MSB-first M is a big-endian number and R sits at the top of a block.
+// MSB-first M is a big-endian number and R sits at the top of a block: R's
+// top byte goes over the first message byte.
+inline constexpr auto kMsbFirstLong = shortControls<8, 16>([](size_t m, size_t len) { return len - 1 - m; });
+inline constexpr auto kMsbFirstShort = shortControls<4, 7>([](size_t m, size_t len) { return 7 - m + len; });
 [[gnu::always_inline]] inline uint64_t shortRegisterMsbFirst(const uint8_t* src, size_t len, uint64_t reg,
                                                              const fold::Reduce64<BitOrder::kMsbFirst>& c) {
-    const Vec128 regTop = simd::makeVec(reg, 0);
-    if (len == 16) return fold::reduceToCrc(simd::loadBigEndian(src) ^ regTop, c);
-    const Vec128 message = simd::loadShortNumber(src, len);
-    if (len >= 8) return fold::reduceToCrc(message ^ simd::topBytesDown(regTop, simd::topDownControl(len)), c);
-    const Vec128 regShifted = simd::topBytesDown(regTop, simd::topDownControl(len + 8));
-    return fold::reduceTimesXdToCrc(simd::lowHalfUp(message) ^ regShifted, c);
+    if (len >= 8)
+        return fold::reduceToCrc(placed<8>(shortWords<8>(src, len, __builtin_bswap64(reg)), kMsbFirstLong, len), c);
+    const Vec128 regShifted = simd::shiftLeftBytes(simd::fromLowWord(reg), simd::shiftLeftControl(len));
+    return fold::reduceTimesXdToCrc(placed<4>(shortWords<4>(src, len, 0), kMsbFirstShort, len) ^ regShifted, c);
 }
 
 // Reversed, the same values mirrored: M's bytes as they lie, at the top of a
-// block (the big-endian number's bytes reversed), and R in the low word.
+// block, and R in the low word, over the first message bytes.
+inline constexpr auto kLsbFirstLong = shortControls<8, 16>([](size_t m, size_t len) { return 16 - len + m; });
+inline constexpr auto kLsbFirstShort = shortControls<4, 7>([](size_t m, size_t len) { return 8 - len + m; });
 [[gnu::always_inline]] inline uint64_t shortRegisterLsbFirst(const uint8_t* src, size_t len, uint64_t reg,
                                                              const fold::Reduce64<BitOrder::kLsbFirst>& c) {
-    const Vec128 regLow = simd::fromLowWord(reg);
-    if (len == 16) return fold::reduceToCrc(simd::loadUnaligned(src) ^ regLow, c);
-    const Vec128 messageTop = simd::byteReverse(simd::loadShortNumber(src, len));
-    if (len >= 8)
-        return fold::reduceToCrc(messageTop ^ simd::shiftLeftBytes(regLow, simd::shiftLeftControl(16 - len)), c);
-    const Vec128 regShifted = simd::shiftLeftBytes(regLow, simd::shiftLeftControl(8 - len));
-    return fold::reduceTimesXdToCrc(simd::highHalfDown(messageTop) ^ regShifted, c);
+    if (len >= 8) return fold::reduceToCrc(placed<8>(shortWords<8>(src, len, reg), kLsbFirstLong, len), c);
+    const Vec128 regShifted = simd::shiftLeftBytes(simd::fromLowWord(reg), simd::shiftLeftControl(8 - len));
+    return fold::reduceTimesXdToCrc(placed<4>(shortWords<4>(src, len, 0), kLsbFirstShort, len) ^ regShifted, c);
 }
 
 // The roads a call may take. kInline: the table's lengths, and those below

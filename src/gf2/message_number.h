@@ -22,6 +22,14 @@ uint64_t readBigEndian(const uint8_t* p) {
     return __builtin_bswap64(word) >> (64 - 8 * kBytes);
 }
 
+// kBytes (1 to 8) bytes from p as a little-endian number, in one read.
+template <size_t kBytes>
+uint64_t readLittleEndian(const uint8_t* p) {
+    uint64_t word = 0;
+    std::memcpy(&word, p, kBytes);
+    return word;
+}
+
 // The len (< 8) bytes at p as one number, p[0] most significant. Read in at
 // most three pieces that cover exactly p[0..len): 2, 1 and 4 bytes in address
 // order, each when its bit of len is set, a piece starting where the smaller
