@@ -1,8 +1,9 @@
 // The register after len more bytes for every model of width 1 to 64: the
 // engine folds the message with the record's wide key table, in the model's
-// own bit order, so that a reflected model's input is never reversed; up to
-// 16 bytes the message is read as one number and reduced at once; up to 3
-// bytes, and where the processor has no carry-less products, the byte table.
+// own bit order, so that a reflected model's input is never reversed; from 4
+// to 16 bytes the message is read as two words, put in place by one shuffle
+// and reduced at once; up to 3 bytes, and where the processor has no
+// carry-less products, the byte table.
 // Inline, so that the one-shot and streaming entries reach the fold with no
 // call between (docs/tuning.md#carry-less-answer); below the engine's kernels
 // they call nothing at all, and so keep no frame (docs/tuning.md#lumcrc-leaf).
@@ -14,8 +15,8 @@
 #include <cstdint>
 
 #include "fold/fold.h"
-#include "gf2/message_number.h"
 #include "gf2/instruction_set.h"
+#include "gf2/message_number.h"
 #include "lumcore.h"
 #include "lumcrc.h"
 
@@ -32,7 +33,7 @@ inline constinit std::atomic<CarryLess> carryLessAnswer{CarryLess::kUnknown};
 
 namespace lum::anycrc::inline LUM_ISA {
 
-// Folded from the engine's kFoldFrom bytes on, below as one number; up to 3
+// Folded from the engine's kFoldFrom bytes on, reduced at once below; up to 3
 // bytes the table's steps cost less (docs/tuning.md#lumcrc-short).
 using fold::kFoldFrom;
 constexpr size_t kCarryLessFrom = 4;
@@ -75,7 +76,8 @@ constexpr std::array<ShortControl, kLongest - kWord + 1> shortControls(Destinati
 }
 template <size_t kWord>
 Vec128 shortWords(const uint8_t* src, size_t len, uint64_t overFirst) {
-    if constexpr (kWord == 8) return simd::makeVec(readLittleEndian<8>(src + len - 8), readLittleEndian<8>(src) ^ overFirst);
+    if constexpr (kWord == 8)
+        return simd::makeVec(readLittleEndian<8>(src + len - 8), readLittleEndian<8>(src) ^ overFirst);
     return simd::fromLowWord((readLittleEndian<4>(src) | readLittleEndian<4>(src + len - 4) << 32) ^ overFirst);
 }
 template <size_t kWord, size_t kCount>
@@ -122,7 +124,8 @@ static_assert(kKernelFrom == fold::kKernelFrom<fold::WideKeys<BitOrder::kLsbFirs
 
 inline Road roadFor(size_t len) {
     if (len < kCarryLessFrom) return Road::kInline;
-    if (carryLessAnswer.load(std::memory_order_relaxed) != CarryLess::kAllowed) [[unlikely]] return Road::kAny;
+    if (carryLessAnswer.load(std::memory_order_relaxed) != CarryLess::kAllowed) [[unlikely]]
+        return Road::kAny;
     return len < kKernelFrom ? Road::kInline : Road::kKernel;
 }
 
@@ -159,8 +162,7 @@ inline bool foldAllowed() {
 // The register after len more bytes, on a road roadFor gave for len (any
 // length for kAny).
 template <Road kRoad = Road::kAny>
-[[gnu::always_inline]] inline uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src,
-                                               size_t len) {
+[[gnu::always_inline]] inline uint64_t advance(const LumCrcModel& model, uint64_t reg, const uint8_t* src, size_t len) {
     const bool folds = kRoad == Road::kKernel || (len >= kCarryLessFrom && (kRoad == Road::kInline || foldAllowed()));
     if (folds) {
         if (model.refin) return foldedRegister<BitOrder::kLsbFirst, kRoad>(model, reg, src, len);

@@ -40,9 +40,7 @@ constexpr uint32_t kModelTag = 0x4352434CU;
 inline bool isModel(const LumCrcModel& model) {
     return model.tag == kModelTag && model.width >= 1 && model.width <= kMaxWideWidth;
 }
-inline bool isNarrowModel(const LumCrcModel& model) {
-    return model.tag == kModelTag && model.width - 1 < kMaxWidth;
-}
+inline bool isNarrowModel(const LumCrcModel& model) { return model.tag == kModelTag && model.width - 1 < kMaxWidth; }
 inline bool isWide(const LumCrcModel& model) { return model.width > kMaxWidth; }
 
 // The register after len more bytes of a model of width 1 to 64: advance.h.

@@ -14,7 +14,8 @@ bool fitsWidth(uint64_t value, uint32_t width) { return (value & ~lowBits(width)
 // A source of no bytes may be null, as an empty vector's data() is: nothing is read.
 // Rare, so tested apart: a null pointer first, then its length.
 bool missing(const uint8_t* src, size_t len) {
-    if (src == nullptr) [[unlikely]] return len != 0;
+    if (src == nullptr) [[unlikely]]
+        return len != 0;
     return false;
 }
 
@@ -47,7 +48,8 @@ template <Road kRoad>
     state->low = advance<kRoad>(model, state->low, src, len);
     return lumcrcStatusOk;
 }
-[[gnu::noinline]] LumCrcStatus updateWide(const LumCrcModel& model, LumCrcState* state, const uint8_t* src, size_t len) {
+[[gnu::noinline]] LumCrcStatus updateWide(const LumCrcModel& model, LumCrcState* state, const uint8_t* src,
+                                          size_t len) {
     const LumCrcValue reg = advanceWide(model, {state->low, state->high}, src, len);
     *state = {reg.low, reg.high};
     return lumcrcStatusOk;

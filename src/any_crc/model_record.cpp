@@ -10,7 +10,6 @@
 namespace lum::anycrc {
 namespace {
 
-
 // A value of the register, unreflected, in the computing form of a word of
 // wordBits: MSB-first at the top of the word, reflected at its bottom.
 WideWord computingForm(WideWord value, uint32_t width, bool refin, uint32_t wordBits) {
@@ -64,6 +63,5 @@ void fillModel(uint32_t width, LumCrcValue poly, LumCrcValue init, bool refin, b
     static_assert(std::size(LumCrcModel{}.foldKeys) >= fold::kWideKeyWords);
     fold::fillWideKeys(poly.low, width, refin ? fold::BitOrder::kLsbFirst : fold::BitOrder::kMsbFirst, model.foldKeys);
 }
-
 
 }  // namespace lum::anycrc

@@ -105,9 +105,10 @@ template <typename Keys>
 [[gnu::always_inline]] inline typename Keys::Crc foldBelowKernels(const uint8_t* src, size_t n, Block first,
                                                                   const Keys& keys) {
     static_assert(kKernelFrom<Keys> <= 16 * kMostFewBlocks + 16, "below the kernels, few blocks");
-    return finishWithWalk(src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
-        return blockTimesXd(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
-    });
+    return finishWithWalk(
+        src, n, first, keys, [&](size_t from, Block head) __attribute__((always_inline)) {
+            return blockTimesXd(foldFewBlocks(src + from, n - from, head, keys), keys.reduce());
+        });
 }
 
 // Stores the CRC of src[0..n), n >= kFoldFrom, block 0 replaced by `first`, and
