@@ -245,8 +245,10 @@ TEST(AnyParameters, EveryWidthAndBitOrderAgreesWithTheReference) {
 }
 
 // Every width in both bit orders and both output orders over a message long
-// enough for the walk, one call and streamed from a random cut: the widths
-// the catalogue lacks (1, 2, 9, 33 to 39, 41 to 63, ...) included.
+// enough for the walk, one call and streamed from a random cut, and over each
+// of its first 0 to 17 bytes, where the register's place in the short
+// reduction depends on the width: the widths the catalogue lacks (1, 2, 9,
+// 33 to 39, 41 to 63, ...) included.
 TEST(AnyParameters, EveryWidthAgreesWithTheReferenceOverLongMessages) {
     std::mt19937_64 rng(4200);
     for (uint32_t width = 1; width <= 64; ++width) {
@@ -264,6 +266,10 @@ TEST(AnyParameters, EveryWidthAgreesWithTheReferenceOverLongMessages) {
                 const Wide reference = referenceCrc(paramsOf(model), message);
                 ASSERT_EQ(crcOf(model, message), reference);
                 ASSERT_EQ(streamedCrc(model, message, {cut}), reference);
+                for (size_t len = 0; len <= 17; ++len) {
+                    const std::vector<uint8_t> head(message.begin(), message.begin() + static_cast<ptrdiff_t>(len));
+                    ASSERT_EQ(crcOf(model, head), referenceCrc(paramsOf(model), head)) << len << " bytes";
+                }
             }
         }
     }
