@@ -19,12 +19,12 @@ bool missing(const uint8_t* src, size_t len) {
     return false;
 }
 
-// A record's own checks, and whether it is one of width 1 to 64.
+// A record's own checks, and whether it is one of width 1 to 64. A record
+// that passes as a model but not as a narrow one is a wide one.
 LumCrcStatus checkModel(const LumCrcModel* model, bool narrowOnly) {
     if (isNarrowModel(*model)) return lumcrcStatusOk;
     if (!isModel(*model)) return lumcrcStatusBadModel;
-    if (narrowOnly && isWide(*model)) return lumcrcStatusBadWidth;
-    return lumcrcStatusOk;
+    return narrowOnly ? lumcrcStatusBadWidth : lumcrcStatusOk;
 }
 
 LumCrcValue narrowValue(uint64_t low) { return {low, 0}; }
